@@ -1,0 +1,51 @@
+// The device: its options, start and stop, and the run of a program's entry on it. This is what
+// main() and the tests call; the program itself sees only the Win32-shaped headers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/win_types.h"
+
+namespace device {
+
+struct Options {
+  int width = 480;  // the device screen; --display, default vga
+  int height = 640;
+  int dpi = 192;
+  std::string content;  // --content DIR
+  int zoom = 1;         // --zoom N (SDL)
+  bool fullscreen = false;
+  bool headless = false;
+  std::string script;  // --script FILE, "-" for standard input (headless)
+  std::string config;  // --config DIR; empty: $XDG_CONFIG_HOME/quellar, else ~/.config/quellar
+  std::string exe;     // argv[0], to find the executable's folder
+};
+
+// Takes the device options out of argv (argc shrinks); false with a message for a bad option.
+bool parseOptions(int& argc, char** argv, Options& options, std::string& error);
+
+// Opens the display and prepares the device (screen, paths, registry). False with a message.
+bool start(const Options& options, std::string& error);
+// Ends the program's run with its code: answers the process's exit code.
+int finish(int programExitCode);
+// Frees every object and closes the display. Safe to call twice.
+void stop();
+
+typedef int (*Entry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
+// main(): parse, start, run the entry with the executable's instance, finish, stop.
+int run(int argc, char** argv, Entry entry);
+
+// Objects still alive, for the tests' leak checks.
+struct LiveObjects {
+  size_t windows = 0;
+  size_t deviceContexts = 0;
+  size_t gdiObjects = 0;  // stock objects not counted
+  size_t menus = 0;
+  size_t timers = 0;
+  size_t kernelHandles = 0;
+  size_t modules = 0;
+};
+LiveObjects liveObjects();
+
+}  // namespace device

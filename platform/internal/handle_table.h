@@ -1,0 +1,99 @@
+// Handle tables: every handle the platform gives out is an index, a generation and a table tag packed in
+// 31 bits, so a destroyed or foreign handle is recognised and refused instead of dereferenced.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+// Tags of the handle tables; they keep handles of one kind from being taken for another.
+enum class HandleTag : unsigned { Window = 1, Gdi = 2, DeviceContext = 3, Menu = 4, Kernel = 5, Module = 6, Key = 7 };
+
+template <class T>
+class HandleTable {
+ public:
+  explicit HandleTable(HandleTag tag) : tag_(static_cast<unsigned>(tag)) {}
+
+  // Takes the object and answers its new handle; 0 when the table is full.
+  uintptr_t add(std::unique_ptr<T> object) {
+    uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      if (slots_.size() >= kMaxIndex) return 0;
+      index = static_cast<uint32_t>(slots_.size());
+      slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.object = std::move(object);
+    ++live_;
+    return encode(index, slot.generation);
+  }
+
+  // The object of a live handle of this table, or nullptr.
+  T* get(uintptr_t handle) const {
+    const Slot* slot = find(handle);
+    return slot ? slot->object.get() : nullptr;
+  }
+  template <class H>
+  T* get(H* handle) const {
+    return get(reinterpret_cast<uintptr_t>(handle));
+  }
+
+  // Takes the object out; the handle is dead from now on. nullptr for a handle that is not live.
+  std::unique_ptr<T> remove(uintptr_t handle) {
+    Slot* slot = const_cast<Slot*>(find(handle));
+    if (!slot) return nullptr;
+    std::unique_ptr<T> object = std::move(slot->object);
+    slot->generation = (slot->generation + 1) & kGenerationMask;
+    free_.push_back(static_cast<uint32_t>(slot - slots_.data()));
+    --live_;
+    return object;
+  }
+  template <class H>
+  std::unique_ptr<T> remove(H* handle) {
+    return remove(reinterpret_cast<uintptr_t>(handle));
+  }
+
+  size_t size() const { return live_; }
+
+  // Calls f(handle, object) for every live object, in index order.
+  template <class F>
+  void forEach(F f) const {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].object) f(encode(i, slots_[i].generation), *slots_[i].object);
+  }
+
+ private:
+  static constexpr uint32_t kIndexBits = 20, kGenerationBits = 8;
+  static constexpr uint32_t kMaxIndex = (1u << kIndexBits) - 1;
+  static constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
+
+  struct Slot {
+    std::unique_ptr<T> object;
+    uint32_t generation = 0;
+  };
+
+  uintptr_t encode(uint32_t index, uint32_t generation) const {
+    return (uintptr_t(tag_) << 28) | (uintptr_t(generation) << kIndexBits) | (index + 1);
+  }
+  const Slot* find(uintptr_t handle) const {
+    if ((handle >> 28) != tag_) return nullptr;
+    uint32_t index = static_cast<uint32_t>(handle & kMaxIndex);
+    uint32_t generation = static_cast<uint32_t>((handle >> kIndexBits) & kGenerationMask);
+    if (index == 0 || index > slots_.size()) return nullptr;
+    const Slot& slot = slots_[index - 1];
+    if (!slot.object || slot.generation != generation) return nullptr;
+    return &slot;
+  }
+
+  unsigned tag_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  size_t live_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,117 @@
+// System services: the executable's path, files and read-only mappings, the registry, code pages,
+// string comparison and debug output. Paths are device paths (backslashes); see platform/paths.h.
+#pragma once
+
+#include "platform/win_types.h"
+
+// ---- The executable ----------------------------------------------------------------------------
+
+// Writes the executable's path in the device form ("\\dir\\quellar.exe" of the content folder) into
+// buffer, NUL-terminated and cut to size - 1 characters; answers the characters written without the NUL,
+// or 0 (ERROR_INSUFFICIENT_BUFFER when size is 0). module NULL means the executable.
+DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
+
+// ---- Files -------------------------------------------------------------------------------------
+
+#define GENERIC_READ 0x80000000UL
+#define GENERIC_WRITE 0x40000000UL
+#define FILE_SHARE_READ 0x00000001UL
+#define OPEN_EXISTING 3
+#define FILE_ATTRIBUTE_NORMAL 0x00000080UL
+#define INVALID_FILE_SIZE 0xFFFFFFFFUL
+#define PAGE_READONLY 0x02
+#define FILE_MAP_READ 0x0004
+
+struct SECURITY_ATTRIBUTES;
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+
+// Opens an existing file. Only GENERIC_READ with OPEN_EXISTING is supported; anything else fails with
+// ERROR_INVALID_PARAMETER. Never creates a file. Answers INVALID_HANDLE_VALUE on failure (last error
+// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or ERROR_ACCESS_DENIED).
+HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
+                  DWORD flags, HANDLE templateFile);
+// The low 32 bits of the size; the high ones into *high when given. INVALID_FILE_SIZE on a bad handle.
+DWORD GetFileSize(HANDLE file, LPDWORD high);
+// Reads up to toRead bytes at the file position; *read gets the count (0 at the end). FALSE on failure.
+BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
+// Closes a file or mapping handle. FALSE (ERROR_INVALID_HANDLE) for anything else.
+BOOL CloseHandle(HANDLE handle);
+
+// Opens a file for mapping (the handheld's form): as CreateFile, answering INVALID_HANDLE_VALUE on failure.
+HANDLE CreateFileForMapping(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE templateFile);
+// A read-only mapping object of the whole file (sizes 0) or of its first bytes. Only PAGE_READONLY.
+// NULL on failure; an empty file cannot be mapped.
+HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect, DWORD sizeHigh,
+                         DWORD sizeLow, LPCWSTR name);
+// A read-only view of the mapping from the offset; bytes 0 maps to the end. NULL on failure.
+LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
+// Unmaps a view that MapViewOfFile gave. FALSE for any other address.
+BOOL UnmapViewOfFile(LPCVOID address);
+
+// ---- Debug output ------------------------------------------------------------------------------
+
+// Writes the text to standard error, converted to UTF-8, only when QUELLAR_DEBUG is set in the environment.
+void OutputDebugString(LPCWSTR text);
+
+// ---- Registry ----------------------------------------------------------------------------------
+
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000UL)
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001UL)
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)0x80000002UL)
+#define HKEY_USERS ((HKEY)(ULONG_PTR)0x80000003UL)
+
+typedef DWORD REGSAM;
+typedef HKEY* PHKEY;
+#define KEY_QUERY_VALUE 0x0001
+#define KEY_SET_VALUE 0x0002
+#define KEY_CREATE_SUB_KEY 0x0004
+#define KEY_READ 0x20019
+#define KEY_WRITE 0x20006
+#define KEY_ALL_ACCESS 0xF003F
+#define REG_OPTION_NON_VOLATILE 0x00000000L
+#define REG_CREATED_NEW_KEY 0x00000001L
+#define REG_OPENED_EXISTING_KEY 0x00000002L
+#define REG_NONE 0
+#define REG_SZ 1
+#define REG_BINARY 3
+#define REG_DWORD 4
+
+// The registry lives in one file, "registry.reg" in the config folder, in the .reg text form. Every
+// function answers an error code (ERROR_SUCCESS on success) and never raises.
+LONG RegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
+LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
+                    LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
+// Reads a value: type into *type, data into data when given (size in *dataSize; ERROR_MORE_DATA and
+// the needed size when it is too small). ERROR_FILE_NOT_FOUND for a missing value.
+LONG RegQueryValueEx(HKEY key, LPCWSTR name, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+// Writes a value and saves the registry file at once (atomically: temporary file, flush, rename).
+LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
+LONG RegCloseKey(HKEY key);
+
+// ---- Code pages and strings --------------------------------------------------------------------
+
+#define CP_ACP 0
+#define CP_UTF8 65001
+#define MB_PRECOMPOSED 0x00000001
+#define MB_ERR_INVALID_CHARS 0x00000008
+
+// Converts 8-bit text to UTF-16: CP_UTF8, or CP_ACP / 1251 (Windows-1251, the default code page).
+// count -1 means NUL-terminated (the NUL is converted and counted). With outSize 0 it answers the
+// length needed; otherwise the units written, or 0 (ERROR_INSUFFICIENT_BUFFER) when they do not fit.
+// Invalid UTF-8 becomes U+FFFD, or fails with ERROR_NO_UNICODE_TRANSLATION under MB_ERR_INVALID_CHARS.
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWSTR out, int outSize);
+// UTF-16 to 8-bit text: CP_UTF8 only. Same size rules; an unpaired surrogate becomes U+FFFD.
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,
+                        LPCSTR defaultChar, BOOL* usedDefault);
+
+// Case-insensitive comparison of NUL-terminated wide strings, folding Latin (with Latin-1 and Latin
+// Extended-A letters) and Cyrillic: <0, 0 or >0.
+int _wcsicmp(LPCWSTR a, LPCWSTR b);
+// The same over at most n units.
+int _wcsnicmp(LPCWSTR a, LPCWSTR b, size_t n);
+// Length of a NUL-terminated wide string.
+size_t wcslen16(LPCWSTR s);
+
+// Milliseconds since the device started (the display's clock: virtual when headless).
+DWORD GetTickCount();

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's packages (as root; otherwise prints the line to run),
+# then configures and builds out of tree in build/. Quick when nothing changed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev libgif-dev
+  libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
+  xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
+  icoutils binutils-mingw-w64-i686 python3)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ]; then
+    echo "setup: installing ${missing[*]}"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+  else
+    echo "setup: missing packages; run as root:"
+    echo "  apt-get install -y ${missing[*]}"
+    exit 1
+  fi
+fi
+
+build=${QUELLAR_BUILD:-build}
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELLAR_CMAKE_ARGS:-}
+fi
+cmake --build "$build" -j "$(nproc)"
