@@ -59,10 +59,16 @@ class DisplayDriver {
 
   // The program has ended with code; answers the process's exit code (headless checks its script).
   virtual int finish(int exitCode) = 0;
+
+  // Makes a waitEvent in progress return soon with a Wake event. The only call that may come from
+  // another thread (the single-instance listener).
+  virtual void wake() = 0;
 };
 
 // The display the device runs on; null before device::start.
 DisplayDriver* display();
+// Installs the display (device::start, or a test's own driver); null removes it.
+void setDisplay(std::unique_ptr<DisplayDriver> driver);
 
 // The drivers, chosen by the options: --headless picks the in-memory display, else SDL.
 std::unique_ptr<DisplayDriver> createSdlDisplay();
