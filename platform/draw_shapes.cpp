@@ -17,15 +17,15 @@ Colour bytesOf(COLORREF c) {
 }
 
 template <class T, GdiKind K>
-T* objectOf(HGDIOBJ handle) {
-  GdiObject* o = gdiObjects().get(handle);
+T* objectOfKind(HGDIOBJ handle) {
+  GdiObject* o = objectOf(handle);
   return o && o->kind == K ? static_cast<T*>(o) : nullptr;
 }
 PenObject* penOf(HGDIOBJ h) {
-  return objectOf<PenObject, GdiKind::Pen>(h);
+  return objectOfKind<PenObject, GdiKind::Pen>(h);
 }
 BrushObject* brushOf(HGDIOBJ h) {
-  return objectOf<BrushObject, GdiKind::Brush>(h);
+  return objectOfKind<BrushObject, GdiKind::Brush>(h);
 }
 
 // Fills a device rectangle inside the clip region, without recording it as drawn.
@@ -108,7 +108,10 @@ bool drawsLines(const PenObject* pen) {
 using namespace plat;
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) return nullptr;
+  if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   auto pen = std::make_unique<PenObject>();
   pen->style = style;
   pen->width = std::max(width, 1);  // 0 means one pixel
@@ -160,7 +163,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
-  DcObject* d = deviceContexts().get(dc);
+  DcObject* d = contextOf(dc);
   if (!d) return FALSE;
   if (previous) *previous = d->penPosition;
   d->penPosition = POINT{x, y};
