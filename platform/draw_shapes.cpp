@@ -58,7 +58,7 @@ bool dashGap(const PenObject& pen, int64_t step) {
 
 // A line between device points, the last point left out. One-pixel pens plot Bresenham's points; wider
 // pens lay a span of the pen's width across each point and a square on the first, so joined lines
-// have closed corners. Only the steps whose main coordinate lies near the clip are walked.
+// have closed corners.
 void drawLine(const DrawTarget& t, const PenObject& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t w = std::max(pen.width, 1);
   const Colour c = bytesOf(pen.color);
@@ -70,8 +70,9 @@ void drawLine(const DrawTarget& t, const PenObject& pen, int64_t x0, int64_t y0,
   if (steps == 0) return;
   if (w > 1) fillArea(t, lineBounds(x0, y0, x0, y0, w), c);
 
+  // A span lies across the main axis, so only steps inside the clip's extent along it can draw.
   RECT bounds = t.clip->bounds();
-  int64_t lo = (xMajor ? bounds.left : bounds.top) - w, hi = (xMajor ? bounds.right : bounds.bottom) + w;
+  int64_t lo = xMajor ? bounds.left : bounds.top, hi = xMajor ? bounds.right : bounds.bottom;
   int64_t first = sm > 0 ? lo - m0 : m0 - hi + 1, last = sm > 0 ? hi - m0 : m0 - lo + 1;
   first = std::max<int64_t>(first, 0);
   last = std::min(last, steps);

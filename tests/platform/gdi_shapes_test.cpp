@@ -161,9 +161,18 @@ TEST(GdiShapes, WidePensDrawSpansWithClosedCorners) {
   MoveToEx(c.dc, 2, 2, nullptr);
   for (POINT p : {POINT{6, 2}, POINT{6, 5}, POINT{2, 5}, POINT{2, 2}}) LineTo(c.dc, p.x, p.y);
   EXPECT_EQ(picture(c), "........\n.oooooo.\n.oooooo.\n.oo..oo.\n.oooooo.\n.oooooo.\n........\n");
+  // An absurd pen over an absurd distance covers what it can see, at once.
+  HPEN huge = CreatePen(PS_SOLID, INT32_MAX, kInk);
+  SelectObject(c.dc, huge);
+  MoveToEx(c.dc, INT32_MIN, INT32_MIN, nullptr);
+  LineTo(c.dc, INT32_MAX, INT32_MAX - 5);
+  std::string allInk;
+  for (int y = 0; y < c.height; ++y) allInk += std::string(c.width, 'o') + "\n";
+  EXPECT_EQ(picture(c), allInk);
   SelectObject(c.dc, old);
   DeleteObject(wide);
   DeleteObject(two);
+  DeleteObject(huge);
 }
 
 TEST(GdiShapes, NullPenMovesWithoutDrawingAndPixelsClip) {
