@@ -93,7 +93,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int count, SIZE* size) {
   plat::FontFace* face = contextFace(*context);
   if (!face) return FALSE;
   int64_t width = plat::measureRun(s, 0, s.size(), plat::RunMetrics{face, 0});
-  size->cx = LONG(std::min<int64_t>(width, LONG_MAX));
+  size->cx = LONG(std::min<int64_t>(width, INT32_MAX));
   size->cy = face->metrics().tmHeight;
   return TRUE;
 }

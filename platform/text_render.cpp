@@ -14,7 +14,7 @@ namespace {
 constexpr UINT kEllipsisFlags = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 
 LONG clampLong(int64_t v) {
-  return LONG(std::clamp<int64_t>(v, LONG_MIN, LONG_MAX));
+  return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 struct Box {
