@@ -1,6 +1,7 @@
 // XmlReader: reading and decoding the input, the tokenizer, entity decoding and the element parse.
 // The text is tokenized in place; only names, values, text runs and raw sections are copied out, into
 // the document's arena. The parse keeps its own stack of open elements instead of recursing.
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -22,15 +23,11 @@ namespace {
 bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
 
 // Characters that end a Text token (besides "/>"): blanks, markup and the terminating zero.
-constexpr bool kEndsText[128] = {
-    true,  false, false, false, false, false, false, false, false, true,  true,  false, false, true,
-    false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, true,  false, false, false, false, false, false, false, false, false,
-    false, false, false, false, false, false, false, false, false, false, false, false, false, false,
-    false, false, false, false, true,  true,  true,  false,
-};
-static_assert(kEndsText[0] && kEndsText[' '] && kEndsText['\t'] && kEndsText['\r'] && kEndsText['\n'] &&
-              kEndsText['<'] && kEndsText['='] && kEndsText['>'] && !kEndsText['/'] && !kEndsText['"']);
+constexpr std::array<bool, 128> kEndsText = [] {
+  std::array<bool, 128> table{};
+  for (char c : {'\0', ' ', '\t', '\r', '\n', '<', '>', '='}) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 bool endsText(char16_t c) { return c < 128 && kEndsText[c]; }
 
