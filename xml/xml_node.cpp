@@ -7,20 +7,12 @@
 
 namespace xml_detail {
 
-void* XmlArena::allocateBytes(size_t bytes, size_t align) {
-  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  if (pad + bytes > left_) {
-    size_t size = bytes + align > nextBlock_ ? bytes + align : nextBlock_;
-    if (nextBlock_ < (size_t{4} << 20)) nextBlock_ *= 2;
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    next_ = blocks_.back().get();
-    left_ = size;
-    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  }
-  char* out = next_ + pad;
-  next_ = out + bytes;
-  left_ -= pad + bytes;
-  return out;
+void XmlArena::newBlock(size_t atLeast) {
+  size_t size = atLeast > nextBlock_ ? atLeast : nextBlock_;
+  nextBlock_ = nextBlock_ < (size_t{1} << 20) ? size_t{1} << 20 : nextBlock_;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  next_ = blocks_.back().get();
+  left_ = size;
 }
 
 void releaseElement(XmlElement* element) {

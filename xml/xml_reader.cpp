@@ -619,7 +619,7 @@ XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {
   XmlError code;
   const char16_t* at;
   try {
-    document = std::make_unique<XmlDocument>();
+    document = std::make_unique<XmlDocument>(std::char_traits<char16_t>::length(text));
     Parser parser(text, document.get());
     top = parser.run();
     if (top->childCount == 0) parser.setCode(XmlErrorNoElement);
