@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -270,6 +272,33 @@ TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
     EXPECT_EQ(result.error, XmlErrorNone) << c.what;
     EXPECT_EQ(str(tree.text(0)), c.text) << c.what;
   }
+}
+
+std::u16string writeFile(const std::string& name, const std::string& bytes) {
+  std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_test_" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  std::u16string device;
+  for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
+  return device;
+}
+
+TEST(XmlReaderTest, ReadsFilesByDevicePath) {
+  XmlParseResult result;
+  XmlNode tree = XmlReader::parseFile(writeFile("ok.xml", "\xEF\xBB\xBF<a>\xD0\x9F</a>").c_str(), &result);
+  EXPECT_EQ(result.error, XmlErrorNone);
+  EXPECT_EQ(str(tree.text(0)), u"\u041F");
+  EXPECT_TRUE(XmlReader::parseFile(writeFile("empty.xml", "").c_str(), &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorEmptyFile);
+  EXPECT_TRUE(XmlReader::parseFile(u"\\no\\such\\file.xml", &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotOpen);
+  EXPECT_EQ(result.line, 0);
+  EXPECT_TRUE(XmlReader::parseFile(nullptr, &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotOpen);
+  // Over the size limit (a sparse file): refused before anything is allocated for it.
+  std::u16string huge = writeFile("huge.xml", "<a>");
+  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_test_huge.xml", xml_limits::kMaxInputBytes + 1);
+  EXPECT_TRUE(XmlReader::parseFile(huge.c_str(), &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotDecode);
 }
 
 TEST(XmlReaderTest, RefusesEmptyAndMissingInput) {
