@@ -25,9 +25,24 @@ namespace {
 constexpr int kPlaces = 400;
 constexpr int kEvents = 50'000;
 
-const char* const kWords[] = {"Фестиваль", "концерт", "площадь", "музей", "ярмарка", "выставка", "театр",
-                              "набережная", "старый", "город", "&amp;", "детей", "&quot;Звезда&quot;",
-                              "оркестр", "&#1055;арк", "вечер", "мастер-класс", "&lt;бесплатно&gt;"};
+const char* const kWords[] = {"Фестиваль",
+                              "концерт",
+                              "площадь",
+                              "музей",
+                              "ярмарка",
+                              "выставка",
+                              "театр",
+                              "набережная",
+                              "старый",
+                              "город",
+                              "&amp;",
+                              "детей",
+                              "&quot;Звезда&quot;",
+                              "оркестр",
+                              "&#1055;арк",
+                              "вечер",
+                              "мастер-класс",
+                              "&lt;бесплатно&gt;"};
 
 std::string words(std::mt19937& random, int count) {
   std::string out;
@@ -45,8 +60,8 @@ std::string makeEventsFile() {
   std::string out = "\xEF\xBB\xBF<Festival>\r\n<PoiList>\r\n";
   char line[160];
   for (int i = 0; i < kPlaces; ++i) {
-    std::snprintf(line, sizeof line, "  <Poi id=\"%d\">\r\n    <Position x=\"%d\" y=\"%d\"/>\r\n    <Name>", i,
-                  static_cast<int>(random() % 2000), static_cast<int>(random() % 2000));
+    std::snprintf(line, sizeof line, "  <Poi id=\"%d\">\r\n    <Position x=\"%d\" y=\"%d\"/>\r\n    <Name>",
+                  i, static_cast<int>(random() % 2000), static_cast<int>(random() % 2000));
     out += line + words(random, 3) + "</Name>\r\n  </Poi>\r\n";
   }
   out += "</PoiList>\r\n<Events>\r\n";
@@ -55,7 +70,8 @@ std::string makeEventsFile() {
     std::snprintf(line, sizeof line,
                   "  <Event id=\"%d\">\r\n    <Date>%d</Date>\r\n    <Time>%02d:%02d-%02d:30</Time>\r\n"
                   "    <POI>%d</POI>\r\n    <SmallInfo>",
-                  i, 18 + i % 4, hour, static_cast<int>(random() % 60), hour + 1, static_cast<int>(random() % kPlaces));
+                  i, 18 + i % 4, hour, static_cast<int>(random() % 60), hour + 1,
+                  static_cast<int>(random() % kPlaces));
     out += line + words(random, 2) + "</SmallInfo>\r\n";
     if (i % 3 == 0) out += "    <!-- " + words(random, 1) + " -->\r\n";
     out += "    <FullInfo>" + words(random, 4) + "</FullInfo>\r\n  </Event>\r\n";
@@ -172,15 +188,21 @@ std::u16string utf16(const char* s, size_t n) {
       out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
       continue;
     }
-    if (c >= 0xE0 && end - p >= 2) c = (c & 15) << 12 | (p[0] & 63) << 6 | (p[1] & 63), p += 2;
-    else if (c >= 0xC0 && end - p >= 1) c = (c & 31) << 6 | (p[0] & 63), p += 1;
+    if (c >= 0xE0 && end - p >= 2)
+      c = (c & 15) << 12 | (p[0] & 63) << 6 | (p[1] & 63), p += 2;
+    else if (c >= 0xC0 && end - p >= 1)
+      c = (c & 31) << 6 | (p[0] & 63), p += 1;
     out += static_cast<char16_t>(c);
   }
   return out;
 }
-std::u16string utf16(const char* s) { return utf16(s, std::strlen(s)); }
+std::u16string utf16(const char* s) {
+  return utf16(s, std::strlen(s));
+}
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 void addTrimmed(PeerNode& node, const char* s, size_t n) {
   while (n && isBlank(*s)) ++s, --n;
@@ -191,10 +213,13 @@ void addTrimmed(PeerNode& node, const char* s, size_t n) {
 std::unique_ptr<PeerNode> fromPugi(const pugi::xml_node& element) {
   auto node = std::make_unique<PeerNode>();
   node->name = utf16(element.name());
-  for (const pugi::xml_attribute& a : element.attributes()) node->attributes.emplace_back(utf16(a.name()), utf16(a.value()));
+  for (const pugi::xml_attribute& a : element.attributes())
+    node->attributes.emplace_back(utf16(a.name()), utf16(a.value()));
   for (const pugi::xml_node& child : element.children()) {
-    if (child.type() == pugi::node_element) node->children.push_back(fromPugi(child));
-    else if (child.type() == pugi::node_pcdata) node->texts.push_back(utf16(child.value()));
+    if (child.type() == pugi::node_element)
+      node->children.push_back(fromPugi(child));
+    else if (child.type() == pugi::node_pcdata)
+      node->texts.push_back(utf16(child.value()));
   }
   return node;
 }
@@ -220,7 +245,8 @@ std::unique_ptr<PeerNode> fromLibxml(xmlNode* element) {
     node->attributes.emplace_back(utf16(reinterpret_cast<const char*>(a->name)), utf16(value));
   }
   for (xmlNode* child = element->children; child; child = child->next) {
-    if (child->type == XML_ELEMENT_NODE) node->children.push_back(fromLibxml(child));
+    if (child->type == XML_ELEMENT_NODE)
+      node->children.push_back(fromLibxml(child));
     else if (child->type == XML_TEXT_NODE) {
       const char* text = reinterpret_cast<const char*>(child->content);
       addTrimmed(*node, text, std::strlen(text));
@@ -232,7 +258,8 @@ std::unique_ptr<PeerNode> fromLibxml(xmlNode* element) {
 void BM_Libxml2Tree(benchmark::State& state) {
   const std::string& bytes = eventsFile();
   for (auto _ : state) {
-    xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "events.xml", nullptr, XML_PARSE_NONET);
+    xmlDoc* doc =
+        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "events.xml", nullptr, XML_PARSE_NONET);
     if (!doc) state.SkipWithError("parse failed");
     auto tree = fromLibxml(xmlDocGetRootElement(doc));
     benchmark::DoNotOptimize(tree);
@@ -258,8 +285,10 @@ struct ExpatBuilder {
     node->name = utf16(name);
     for (const XML_Char** a = attributes; *a; a += 2) node->attributes.emplace_back(utf16(a[0]), utf16(a[1]));
     PeerNode* raw = node.get();
-    if (b.open.empty()) b.root = std::move(node);
-    else b.open.back()->children.push_back(std::move(node));
+    if (b.open.empty())
+      b.root = std::move(node);
+    else
+      b.open.back()->children.push_back(std::move(node));
     b.open.push_back(raw);
   }
   static void onEnd(void* data, const XML_Char*) {
@@ -267,7 +296,9 @@ struct ExpatBuilder {
     b.flush();
     b.open.pop_back();
   }
-  static void onText(void* data, const XML_Char* s, int n) { static_cast<ExpatBuilder*>(data)->text.append(s, n); }
+  static void onText(void* data, const XML_Char* s, int n) {
+    static_cast<ExpatBuilder*>(data)->text.append(s, n);
+  }
 };
 
 void BM_ExpatTree(benchmark::State& state) {

@@ -23,12 +23,15 @@ namespace fs = std::filesystem;
 std::u16string widen(const char* utf8, size_t length) {
   if (length == 0) return {};
   std::u16string out(length, u'\0');
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(length), out.data(), static_cast<int>(length));
+  int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8, static_cast<int>(length), out.data(), static_cast<int>(length));
   out.resize(n > 0 ? n : 0);
   return out;
 }
 
-bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isBlank(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 std::u16string trimmed(const std::u16string& s) {
   size_t b = 0, e = s.size();
@@ -62,8 +65,10 @@ void outlineContent(const XmlNode& node, std::u16string& out) {
     XmlContentItem item = node.contentAt(i);
     if (item.kind == XmlContentKind::Child) {
       XmlNode child = node.child(item.index);
-      if (child.isDeclaration()) outlineContent(child, out);  // what follows a top-level declaration
-      else outlineElement(child, out);
+      if (child.isDeclaration())
+        outlineContent(child, out);  // what follows a top-level declaration
+      else
+        outlineElement(child, out);
     } else if (item.kind == XmlContentKind::Text) {
       if (node.name()) out += u"T(" + withoutCarriageReturns(node.text(item.index)) + u")";
     } else {
@@ -87,8 +92,10 @@ void outlineElement(const XmlNode& node, std::u16string& out) {
 
 std::u16string ourOutline(const XmlNode& tree) {
   std::u16string out;
-  if (tree.name() && !tree.isDeclaration()) outlineElement(tree, out);
-  else outlineContent(tree, out);
+  if (tree.name() && !tree.isDeclaration())
+    outlineElement(tree, out);
+  else
+    outlineContent(tree, out);
   return out;
 }
 
@@ -199,13 +206,15 @@ class ExpatOutline {
 
 std::vector<fs::path> machineXmlFiles() {
   std::vector<fs::path> files;
-  const char* roots[] = {"/usr/share/fontconfig", "/usr/share/mime", "/usr/share/xml", "/usr/share/glib-2.0/schemas",
-                         "/usr/share/dbus-1", "/usr/share/gdb/syscalls", "/etc/fonts", "/etc/xml"};
+  const char* roots[] = {
+      "/usr/share/fontconfig", "/usr/share/mime",         "/usr/share/xml", "/usr/share/glib-2.0/schemas",
+      "/usr/share/dbus-1",     "/usr/share/gdb/syscalls", "/etc/fonts",     "/etc/xml"};
   for (const char* root : roots) {
     std::error_code error;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
       const fs::path& p = it->path();
-      if (it->is_regular_file(error) && (p.extension() == ".xml" || p.extension() == ".conf")) files.push_back(p);
+      if (it->is_regular_file(error) && (p.extension() == ".xml" || p.extension() == ".conf"))
+        files.push_back(p);
     }
   }
   return files;

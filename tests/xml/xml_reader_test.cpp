@@ -13,7 +13,9 @@
 
 namespace {
 
-std::u16string str(const WCHAR* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
+std::u16string str(const WCHAR* s) {
+  return s ? std::u16string(s) : std::u16string(u"<null>");
+}
 
 XmlNode parse(const std::u16string& text, XmlParseResult* result = nullptr) {
   return XmlReader::parseText(text.c_str(), result);
@@ -51,8 +53,10 @@ std::u16string outline(const XmlNode& node) {
 std::string utf8(const std::u16string& s) {
   std::string out;
   for (char16_t c : s) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else if (c < 0x800)
+      out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
     else
       out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)),
               static_cast<char>(0x80 | (c & 63))};
@@ -78,8 +82,7 @@ TEST(XmlReaderTest, BuildsTreesByTheReaderRules) {
       {u"<a><PRE> a<b>  </PRE></a>", XmlErrorNone, u"a{#<PRE> a<b>  </PRE>}"},
       {u"<a><pre>x</pre></a>", XmlErrorNone, u"a{pre{\"x\"}}"},
       {u"<!DOCTYPE a><a/>", XmlErrorNone, u"(top){#<!DOCTYPE a>|a}"},
-      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a/>", XmlErrorNone,
-       u"(top){#<!DOCTYPE a [<!ENTITY e \"v\">]>|a}"},
+      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a/>", XmlErrorNone, u"(top){#<!DOCTYPE a [<!ENTITY e \"v\">]>|a}"},
       // Attributes: without value, double and single quotes, unquoted, entities in values.
       {u"<a flag x=\"1\" Y='2'/>", XmlErrorNone, u"a[flag,x=1,Y=2]"},
       {u"<a x=1 y=a&amp;b z='it&apos;s'>t</a>", XmlErrorNone, u"a[x=1,y=a&b,z=it's]{\"t\"}"},
@@ -244,14 +247,16 @@ std::vector<unsigned char> bytesOf(std::initializer_list<int> lead, const std::s
 std::vector<unsigned char> utf16le(const std::u16string& s, bool mark) {
   std::vector<unsigned char> out;
   if (mark) out = {0xFF, 0xFE};
-  for (char16_t c : s) out.insert(out.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
+  for (char16_t c : s)
+    out.insert(out.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
   return out;
 }
 
 TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
   const std::u16string pe = u"<a>\u041F\u0440\u0438</a>";
   std::vector<unsigned char> bigEndian = {0xFE, 0xFF};
-  for (char16_t c : pe) bigEndian.insert(bigEndian.end(), {static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
+  for (char16_t c : pe)
+    bigEndian.insert(bigEndian.end(), {static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -296,7 +301,8 @@ TEST(XmlReaderTest, ReadsFilesByDevicePath) {
   EXPECT_EQ(result.error, XmlErrorCannotOpen);
   // Over the size limit (a sparse file): refused before anything is allocated for it.
   std::u16string huge = writeFile("huge.xml", "<a>");
-  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_test_huge.xml", xml_limits::kMaxInputBytes + 1);
+  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_test_huge.xml",
+                               xml_limits::kMaxInputBytes + 1);
   EXPECT_TRUE(XmlReader::parseFile(huge.c_str(), &result).isEmpty());
   EXPECT_EQ(result.error, XmlErrorCannotDecode);
 }
