@@ -321,6 +321,7 @@ class Parser {
     Token name = tokens_.next();
     if (name.kind != TokenKind::Text) return fail(XmlErrorBadTagName);
     if (depth_ > xml_limits::kMaxDepth) return fail(XmlErrorTooDeep);
+    if (document_->liveElements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
     XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});

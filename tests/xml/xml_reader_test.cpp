@@ -215,7 +215,7 @@ TEST(XmlReaderTest, ChildHandlesOutliveTheirTree) {
   EXPECT_EQ(str(copy.name()), u"a");
 }
 
-TEST(XmlReaderTest, BoundsNestingAndRunsOfQuotes) {
+TEST(XmlReaderTest, BoundsNestingElementsAndRunsOfQuotes) {
   auto nested = [](int depth) {
     std::u16string s;
     for (int i = 0; i < depth; ++i) s += u"<e>";
@@ -230,6 +230,15 @@ TEST(XmlReaderTest, BoundsNestingAndRunsOfQuotes) {
   EXPECT_TRUE(tree.isEmpty());
   tree = parse(nested(2'000'000), &result);
   EXPECT_EQ(result.error, XmlErrorTooDeep);
+
+  // Elements beyond the limit: the tree would take far more memory than the text.
+  std::u16string many;
+  for (size_t i = 0; i < xml_limits::kMaxElements; ++i) many += u"<a/>";
+  EXPECT_EQ(parse(many, &result).childCount(), static_cast<int>(xml_limits::kMaxElements));
+  EXPECT_EQ(result.error, XmlErrorNone);
+  many += u"<a/>";
+  EXPECT_TRUE(parse(many, &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotDecode);
 
   // Quotes without partner inside a tag must not make the scan quadratic (this would take hours).
   std::u16string quotes = u"<a ";
