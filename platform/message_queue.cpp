@@ -146,6 +146,7 @@ int messageLoopDepth() {
 }
 
 bool runMessageLoop(const std::function<bool()>& done) {
+  DepthGuard depth;
   MSG msg;
   while (!done()) {
     BOOL got = GetMessage(&msg, nullptr, 0, 0);
@@ -199,7 +200,6 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     SetLastError(msg ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
     return -1;
   }
-  plat::DepthGuard depth;
   plat::Filter filter{window, filterMin, filterMax};
   for (;;) {
     plat::serviceRaiseRequests();

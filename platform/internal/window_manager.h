@@ -150,7 +150,8 @@ void setCloseHandler(std::function<bool()> handler);
 // Runs a nested message loop on the one queue until done() holds (checked before each message).
 // Answers false when WM_QUIT arrived first; the quit request is then posted again for the outer loop.
 bool runMessageLoop(const std::function<bool()>& done);
-// How many message loops are running now (GetMessage calls in progress, nested).
+// How many runMessageLoop calls are in progress; past kMaxMessageLoopDepth the process stops with a
+// message (runaway nesting is a fault of the program).
 int messageLoopDepth();
 
 // Carries out a close request as the user's "end the program" (what the pump does with CloseRequest).

@@ -42,7 +42,7 @@ bool ScriptedDisplay::waitEvent(int64_t deadline, plat::InputEvent& event) {
       }
       clock_ = target;
       steps_.pop_front();
-      continue;
+      return false;  // the timers due now fire before the next step
     }
     event = step.event;
     steps_.pop_front();
