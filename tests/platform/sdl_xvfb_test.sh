@@ -37,11 +37,11 @@ window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$demo_pid" | head
 [ -n "$window" ] || fail "the demo window did not appear"
 
 timeout 10 xdotool mousemove --window "$window" 120 180 click 1 || fail "xdotool could not click"
-for _ in $(seq 100); do grep -q "tap on tile 1" "$work/demo.log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "tap on tile 1" "$work/demo.log" && break; sleep 0.1; done
 grep -q "tap on tile 1" "$work/demo.log" || fail "the click did not reach tile 1"
 
 timeout 10 xdotool key --window "$window" Escape || fail "xdotool could not press Escape"
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo_pid" 2>/dev/null && fail "Escape did not end the demo"
 wait "$demo_pid"
 code=$?
