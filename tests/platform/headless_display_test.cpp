@@ -27,11 +27,18 @@ std::ostream& operator<<(std::ostream& out, const Event& e) {
              << "}";
 }
 
+// A file of the running test's own, so that tests running in parallel do not share it.
+std::filesystem::path testFile(const std::string& name) {
+  return std::filesystem::path(testing::TempDir()) /
+         (std::string("headless_") + testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+          name);
+}
+
 class HeadlessDisplayTest : public testing::Test {
  protected:
   // Opens a qvga headless display on the script text.
   bool open(const std::string& script, std::string* error = nullptr) {
-    path_ = std::filesystem::path(testing::TempDir()) / "headless_display_test.txt";
+    path_ = testFile("script.txt");
     std::ofstream(path_) << script;
     device::Options options;
     options.width = 240;
@@ -178,19 +185,17 @@ TEST_F(HeadlessDisplayTest, WakeInterruptsASleep) {
 TEST_F(HeadlessDisplayTest, BadScriptsFailToOpen) {
   std::string error;
   EXPECT_FALSE(open("tap 1 1\ntap 240 0\n", &error));
-  EXPECT_NE(error.find("headless_display_test.txt:2: point (240, 0) is off the 240x320 screen"),
-            std::string::npos)
-      << error;
+  EXPECT_NE(error.find("script.txt:2: point (240, 0) is off the 240x320 screen"), std::string::npos) << error;
   device::Options options;
   options.headless = true;
-  options.script = (std::filesystem::path(testing::TempDir()) / "no-such-script.txt").string();
+  options.script = testFile("missing.txt").string();
   display_ = plat::createHeadlessDisplay();
   EXPECT_FALSE(display_->open(options, error));
   EXPECT_NE(error.find("cannot open the script"), std::string::npos) << error;
 }
 
 TEST_F(HeadlessDisplayTest, SnapshotAndWindowsWriteTheirFiles) {
-  std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "headless_display_files";
+  std::filesystem::path dir = testFile("files");
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(open("snapshot " + (dir / "s.png").string() + "\nwindows " + (dir / "w.json").string() + "\n"));
   plat::screen().resize(240, 320, 96, 96);
