@@ -200,21 +200,21 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
   if (!gif) return fail(error, "bad GIF: unreadable header");
   int transparent = -1;
   bool ok = false, done = false;
-  error = "bad GIF: no picture in the file";
+  std::string reason = "bad GIF: no picture in the file";
   while (!done) {
     GifRecordType record;
     if (DGifGetRecordType(gif, &record) != GIF_OK) {
-      error = "bad GIF: the file is truncated or broken";
+      reason = "bad GIF: the file is truncated or broken";
       break;
     }
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        ok = gifFrame(gif, transparent, out, error);
+        ok = gifFrame(gif, transparent, out, reason);
         done = true;
         break;
       case EXTENSION_RECORD_TYPE:
         if (!gifExtension(gif, transparent)) {
-          error = "bad GIF: broken extension";
+          reason = "bad GIF: broken extension";
           done = true;
         }
         break;
@@ -224,8 +224,9 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     }
   }
   DGifCloseFile(gif, &code);
-  if (!ok) out = Picture();
-  return ok;
+  if (ok) return true;
+  out = Picture();
+  return fail(error, reason);
 }
 
 // ---- JPEG --------------------------------------------------------------------------------------
