@@ -29,7 +29,7 @@ class MapPictureTest : public ::testing::Test {
   size_t kernelBefore = plat::liveKernelHandles();
 };
 
-TEST_F(MapPictureTest, FiveByTwoLandsBottomUpWithPaddingWhite) {
+TEST_F(MapPictureTest, FiveByTwoLandsBottomUp) {
   std::vector<uint8_t> pixels(30);
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i + 1);
   pixels[0] = 0x00, pixels[1] = 0x00, pixels[2] = 0xFF;  // the top-left pixel red
@@ -48,8 +48,8 @@ TEST_F(MapPictureTest, FiveByTwoLandsBottomUpWithPaddingWhite) {
   EXPECT_EQ(std::vector<uint8_t>(p, p + 15), std::vector<uint8_t>(pixels.begin() + 15, pixels.end()));
   EXPECT_EQ(p[24 + 2], 0xFF);  // red byte of the red pixel
   EXPECT_EQ(p[24], 0x00);
-  // The padding columns stay as the white fill left them: only the visible columns were written, so
-  // bytes 15..23 of each row hold whatever the new bitmap held (zero), not file bytes.
+  // Neither the fill nor the copy writes the padding columns: bytes 15..23 of each row keep the new
+  // bitmap's zeros.
   for (int row = 0; row < 2; ++row)
     for (int i = 15; i < 24; ++i) EXPECT_EQ(p[row * 24 + i], 0) << row << " " << i;
   EXPECT_EQ(offset.x, 2);
