@@ -30,8 +30,9 @@ bool OffscreenSurface::create(int width, int height) {
   h.biXPelsPerMeter = 3780;
   h.biYPelsPerMeter = 3780;
   // DIB sections need no screen context here; the null context stands for the screen.
+  // A size of 0 or less makes no bitmap (a negative height would even turn the rows top-down).
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (width > 0 && height > 0) bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   pixels_ = bitmap_ ? static_cast<BYTE*>(bits) : nullptr;
   return true;
 }
@@ -90,10 +91,12 @@ void OffscreenSurface::endDraw() {
 
 BOOL OffscreenSurface::blitTo(HDC target, int x, int y) {
   endDraw();
+  // Without a bitmap the context would still hold its stock one, which must not be copied.
+  if (!bitmap_) return FALSE;
   HDC dc = CreateCompatibleDC(target);
   if (!dc) return 0;
   HGDIOBJ previous = SelectObject(dc, bitmap_);
-  BOOL result = BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY);
+  BOOL result = previous ? BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY) : FALSE;
   if (previous) SelectObject(dc, previous);
   DeleteDC(dc);
   return result;
