@@ -1,6 +1,7 @@
 #include "controls/offscreen_surface.h"
 
 #include <cstdint>
+#include <cstring>
 
 OffscreenSurface::~OffscreenSurface() {
   if (!bitmap_) return;
@@ -41,14 +42,15 @@ bool OffscreenSurface::createFilled(int width, int height, DWORD colour) {
   create(width, height);
   if (!pixels_) return true;
   const BYTE blue = colour & 0xFF, green = (colour >> 8) & 0xFF, red = (colour >> 16) & 0xFF;
-  for (int row = 0; row < height_; ++row) {
-    BYTE* p = pixels_ + size_t(row) * stride_ * 3;
-    for (int column = 0; column < width_; ++column, p += 3) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-    }
+  // One row by pixel, the others copied from it; the padding columns are never written.
+  BYTE* first = pixels_;
+  for (int column = 0; column < width_; ++column) {
+    first[column * 3] = blue;
+    first[column * 3 + 1] = green;
+    first[column * 3 + 2] = red;
   }
+  const size_t rowBytes = size_t(stride_) * 3, visible = size_t(width_) * 3;
+  for (int row = 1; row < height_; ++row) std::memcpy(pixels_ + row * rowBytes, first, visible);
   return true;
 }
 
