@@ -23,9 +23,11 @@ struct MapFile {
 
   MapFile() {
     std::vector<uint8_t> bytes(size);
-    for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(kWidth >> (8 * i)), bytes[4 + i] = uint8_t(kHeight >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes[i] = uint8_t(kWidth >> (8 * i)), bytes[4 + i] = uint8_t(kHeight >> (8 * i));
     for (size_t i = 8; i < size; ++i) bytes[i] = uint8_t(i * 7);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(size));
   }
   ~MapFile() { std::remove(path.c_str()); }
 };

@@ -24,7 +24,8 @@ std::vector<uint8_t> encodePng(int w, int h, int seed) {
     for (int x = 0; x < w; ++x) {
       noise ^= noise << 13, noise ^= noise >> 17, noise ^= noise << 5;
       uint8_t* p = &pixels[(size_t(y) * w + x) * 3];
-      p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h), p[2] = uint8_t((x + y + seed) / 3 + (noise & 7));
+      p[0] = uint8_t(x * 255 / w), p[1] = uint8_t(y * 255 / h),
+      p[2] = uint8_t((x + y + seed) / 3 + (noise & 7));
       if ((x / 16 + y / 16) % 5 == 0) p[0] = 0xFF, p[1] = 0, p[2] = 0xFF;  // transparent areas
     }
   png_image image{};
@@ -53,7 +54,8 @@ struct Store {
     }
     path = "/tmp/quellar-bench-store-" + std::to_string(::getpid()) + ".dat";
     std::vector<uint8_t> bytes = pack::writeResourceModule(pictures);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     device = plat::devicePath(path);
   }
   ~Store() { std::remove(path.c_str()); }

@@ -21,9 +21,10 @@ bool alive(HBITMAP bitmap) {
 class ImageCacheTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.write("resources.dat", pack::writeResourceModule({{104, testpics::png(testpics::pattern(2, 2))},
-                                                             {105, testpics::png(testpics::pattern(3, 1))},
-                                                             {106, testpics::bmp(testpics::pattern(4, 2), 24)}}));
+    folder.write("resources.dat",
+                 pack::writeResourceModule({{104, testpics::png(testpics::pattern(2, 2))},
+                                            {105, testpics::png(testpics::pattern(3, 1))},
+                                            {106, testpics::bmp(testpics::pattern(4, 2), 24)}}));
     cache = ImageCache::instance();
     cache->open(folder.device("resources.dat").c_str());
     ASSERT_NE(cache->module(), nullptr);

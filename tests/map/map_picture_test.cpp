@@ -22,9 +22,7 @@ std::vector<uint8_t> mapFile(int32_t w, int32_t h, const std::vector<uint8_t>& p
 
 class MapPictureTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(plat::liveKernelHandles(), kernelBefore);
-  }
+  void TearDown() override { EXPECT_EQ(plat::liveKernelHandles(), kernelBefore); }
   testfiles::Folder folder;
   size_t kernelBefore = plat::liveKernelHandles();
 };
@@ -112,8 +110,10 @@ TEST_F(MapPictureTest, CopyRowsTakesARectangle) {
   // Columns 1..2 of rows 1..2 into a destination of stride 4 pixels (12 bytes a row), bottom-up.
   std::vector<uint8_t> out(24, 0xEE);
   image.copyRows(1, 1, 2, 2, out.data());
-  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6), std::vector<uint8_t>(pixels.begin() + 27, pixels.begin() + 33));
-  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 18), std::vector<uint8_t>(pixels.begin() + 15, pixels.begin() + 21));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6),
+            std::vector<uint8_t>(pixels.begin() + 27, pixels.begin() + 33));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 18),
+            std::vector<uint8_t>(pixels.begin() + 15, pixels.begin() + 21));
   EXPECT_EQ(out[6], 0xEE);
   // A rectangle reaching outside the picture copies nothing.
   std::vector<uint8_t> untouched(24, 0xEE);

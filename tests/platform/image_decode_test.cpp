@@ -46,7 +46,8 @@ TEST(ImageDecode, PaletteAndSixteenBitLayouts) {
   const std::vector<uint8_t> indices = {2, 1, 0, 1, 2, 0};
   Picture expected;
   expected.width = 3, expected.height = 2;
-  for (uint8_t i : indices) expected.pixels.insert(expected.pixels.end(), &palette[i * 3], &palette[i * 3 + 3]);
+  for (uint8_t i : indices)
+    expected.pixels.insert(expected.pixels.end(), &palette[i * 3], &palette[i * 3 + 3]);
 
   Picture fromGif = decodeOk(testpics::gif(3, 2, palette, indices));
   EXPECT_EQ(fromGif.pixels, expected.pixels);
@@ -94,7 +95,8 @@ TEST(ImageDecode, JpegDecodesCloseToItsSource) {
   ASSERT_EQ(p.width, 17);
   ASSERT_EQ(p.height, 9);
   int worst = 0;
-  for (size_t i = 0; i < p.pixels.size(); ++i) worst = std::max(worst, std::abs(p.pixels[i] - source.pixels[i]));
+  for (size_t i = 0; i < p.pixels.size(); ++i)
+    worst = std::max(worst, std::abs(p.pixels[i] - source.pixels[i]));
   EXPECT_LT(worst, 6);
 }
 
@@ -143,9 +145,9 @@ TEST(ImageDecode, BrokenAndHostileFilesAreRefused) {
 
 TEST(ImageDecode, EveryPrefixOfEveryFormatIsSafe) {
   const Picture source = testpics::pattern(6, 5);
-  const std::vector<uint8_t> files[] = {testpics::png(source), testpics::bmp(source, 8, false, {1, 2, 3}, std::vector<uint8_t>(30, 5)),
-                                        testpics::gif(6, 5, {1, 2, 3, 4, 5, 6}, std::vector<uint8_t>(30, 1)),
-                                        testpics::jpeg(source)};
+  const std::vector<uint8_t> files[] = {
+      testpics::png(source), testpics::bmp(source, 8, false, {1, 2, 3}, std::vector<uint8_t>(30, 5)),
+      testpics::gif(6, 5, {1, 2, 3, 4, 5, 6}, std::vector<uint8_t>(30, 1)), testpics::jpeg(source)};
   for (const auto& file : files)
     for (size_t n = 0; n < file.size(); ++n) {
       Picture p;

@@ -56,7 +56,8 @@ TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {
 
   std::vector<WORD> ids;
   auto collect = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
-    reinterpret_cast<std::vector<WORD>*>(param)->push_back(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
+    reinterpret_cast<std::vector<WORD>*>(param)->push_back(
+        static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
     return TRUE;
   };
   EXPECT_TRUE(EnumResourceNames(module, u"GIF", collect, reinterpret_cast<LONG_PTR>(&ids)));
@@ -137,7 +138,9 @@ TEST_F(ModuleTest, DamagedHeadersAndDirectoriesAreRefused) {
       {"type entry is a leaf", {{section + 20, le32(0x18)}}, NoResource},
       {"type directory points at the root", {{section + 20, le32(0x80000000)}}, NoResource},
       {"name entry loops to its own directory", {{typeDir + 20, le32(0x80000018)}}, NoResource},
-      {"language entry loops to its own directory", {{languageDir + 20, le32(0x80000000 | 0x30)}}, NoResource},
+      {"language entry loops to its own directory",
+       {{languageDir + 20, le32(0x80000000 | 0x30)}},
+       NoResource},
       {"name slot with a string bit", {{typeDir + 16, le32(0x80000000 | 106)}}, NoResource},
       {"data entry past the directory", {{languageDir + 20, le32(0x7FFFFFF0)}}, NoResource},
       {"data outside every section", {{dataEntry, le32(0x90000)}}, NoResource},

@@ -81,8 +81,9 @@ inline int gifWrite(GifFileType* gif, const GifByteType* data, int count) {
 }
 
 // A GIF with the given palette (blue, green, red triples) and indices; transparent < 0 for none.
-inline std::vector<uint8_t> gif(int w, int h, const std::vector<uint8_t>& bgrPalette, const std::vector<uint8_t>& indices,
-                                int transparent = -1, bool interlace = false) {
+inline std::vector<uint8_t> gif(int w, int h, const std::vector<uint8_t>& bgrPalette,
+                                const std::vector<uint8_t>& indices, int transparent = -1,
+                                bool interlace = false) {
   std::vector<uint8_t> out;
   int error = 0;
   GifFileType* g = EGifOpen(&out, gifWrite, &error);
@@ -121,7 +122,8 @@ inline void put32(std::vector<uint8_t>& b, uint32_t v) {
 // A BMP with a 40-byte header. bits 8 uses palette (blue, green, red triples); 16 and 32 bits are
 // written with the default masks (5-5-5 and 8-8-8); topDown writes a negative height.
 inline std::vector<uint8_t> bmp(const plat::Picture& p, int bits, bool topDown = false,
-                                const std::vector<uint8_t>& palette = {}, const std::vector<uint8_t>& indices = {}) {
+                                const std::vector<uint8_t>& palette = {},
+                                const std::vector<uint8_t>& indices = {}) {
   size_t colours = bits <= 8 ? palette.size() / 3 : 0;
   size_t stride = (size_t(p.width) * bits + 31) / 32 * 4;
   uint32_t offset = 14 + 40 + uint32_t(colours) * 4;

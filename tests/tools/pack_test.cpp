@@ -53,7 +53,8 @@ void expectStoreHolds(const std::u16string& store, const std::vector<Sample>& pi
     ASSERT_EQ(b.bmHeight, s.height);
     const auto* bits = static_cast<const uint8_t*>(b.bmBits);
     for (int y = 0; y < s.height; ++y)
-      EXPECT_EQ(0, std::memcmp(bits + (s.height - 1 - y) * b.bmWidthBytes, expected.at(0, y), s.width * 3)) << y;
+      EXPECT_EQ(0, std::memcmp(bits + (s.height - 1 - y) * b.bmWidthBytes, expected.at(0, y), s.width * 3))
+          << y;
     DeleteObject(bitmap);
   }
   FreeLibrary(module);
@@ -77,8 +78,8 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
 
   testtools::Run listed = run(tool("quellar-pack"), {"--list", folder.host("resources.dat")});
   EXPECT_EQ(listed.code, 0) << listed.out;
-  for (const char* line : {"106      PNG            7x5", "107      GIF            3x2", "108      JPEG           9x4",
-                           "132      BMP            6x6"})
+  for (const char* line : {"106      PNG            7x5", "107      GIF            3x2",
+                           "108      JPEG           9x4", "132      BMP            6x6"})
     EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
   EXPECT_EQ(listed.out.find("logo"), std::string::npos);
 
@@ -103,13 +104,16 @@ TEST_F(PackTest, HeadersAreAResourceOnlyHandheldModule) {
   EXPECT_EQ(bytes[0x44] | bytes[0x45] << 8, 0x1C0);
 
   // The x86 handheld variant is the same module for another CPU, which GNU objdump lists in full.
-  ASSERT_EQ(run(tool("quellar-pack"), {"--machine", "x86", folder.host("pictures"), folder.host("x86.dat")}).code, 0);
+  ASSERT_EQ(
+      run(tool("quellar-pack"), {"--machine", "x86", folder.host("pictures"), folder.host("x86.dat")}).code,
+      0);
   testtools::Run x86 = run("objdump", {"-p", folder.host("x86.dat")});
   EXPECT_EQ(x86.code, 0) << x86.out;
   EXPECT_NE(x86.out.find("file format pei-i386"), std::string::npos) << x86.out;
   EXPECT_NE(x86.out.find("Entry: name: [val: "), std::string::npos) << x86.out;
   EXPECT_NE(x86.out.find("]: GIF, Value: "), std::string::npos) << x86.out;
-  for (const char* id : {"Entry: ID: 0x00006a", "Entry: ID: 0x00006b", "Entry: ID: 0x00006c", "Entry: ID: 0x000084"})
+  for (const char* id :
+       {"Entry: ID: 0x00006a", "Entry: ID: 0x00006b", "Entry: ID: 0x00006c", "Entry: ID: 0x000084"})
     EXPECT_NE(x86.out.find(id), std::string::npos) << id;
   expectStoreHolds(folder.device("x86.dat"), samples());
 }
@@ -117,9 +121,12 @@ TEST_F(PackTest, HeadersAreAResourceOnlyHandheldModule) {
 TEST_F(PackTest, ManifestStoreReadsBack) {
   std::filesystem::create_directory(folder.host("pictures/sub dir"));
   folder.write("pictures/sub dir/b.bmp", samples()[3].bytes);
-  std::string manifest = "# the festival's pictures\n106 106.png\r\n\n107 GIF 107.GIF\n  108 \"108.jpg\"\n// last\n132 \"sub dir/b.bmp\"\n";
+  std::string manifest =
+      "# the festival's pictures\n106 106.png\r\n\n107 GIF 107.GIF\n  108 \"108.jpg\"\n// last\n132 \"sub "
+      "dir/b.bmp\"\n";
   folder.write("pictures/list.txt", std::vector<uint8_t>(manifest.begin(), manifest.end()));
-  testtools::Run packed = run(tool("quellar-pack"), {folder.host("pictures/list.txt"), folder.host("store.dat")});
+  testtools::Run packed =
+      run(tool("quellar-pack"), {folder.host("pictures/list.txt"), folder.host("store.dat")});
   ASSERT_EQ(packed.code, 0) << packed.out;
   expectStoreHolds(folder.device("store.dat"), samples());
 }
@@ -138,7 +145,8 @@ TEST_F(PackTest, BadInputIsReportedWithItsFile) {
       {"trailing text", "106 106.png extra\n", list + ":1:13: unexpected text"},
       {"duplicate id", "106 106.png\n106 132.bmp\n", list + ":2:5: id 106 is already given by"},
       {"missing picture", "106 none.png\n", folder.host("pictures/none.png") + ": not a readable file"},
-      {"not a picture", "106 notes.txt\n", folder.host("pictures/notes.txt") + ": not a PNG, GIF, JPEG or BMP"},
+      {"not a picture", "106 notes.txt\n",
+       folder.host("pictures/notes.txt") + ": not a PNG, GIF, JPEG or BMP"},
       {"empty", "# nothing\n", list + ": no pictures"},
   };
   for (const Case& c : cases) {
@@ -190,7 +198,8 @@ TEST_F(PackTest, WrongUsageExitsWithTwo) {
 // module for 32-bit (PE32) and 64-bit (PE32+) desktops; both load like the packer's own stores.
 TEST_F(PackTest, ToolchainBuiltStoresLoad) {
   std::string rc;
-  for (const Sample& s : samples()) rc += std::to_string(s.id) + " GIF \"" + folder.host("pictures/" + s.file) + "\"\n";
+  for (const Sample& s : samples())
+    rc += std::to_string(s.id) + " GIF \"" + folder.host("pictures/" + s.file) + "\"\n";
   folder.write("store.rc", std::vector<uint8_t>(rc.begin(), rc.end()));
   for (const std::string triple : {"i686-w64-mingw32", "x86_64-w64-mingw32"}) {
     SCOPED_TRACE(triple);
