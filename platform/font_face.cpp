@@ -114,8 +114,22 @@ int FontFace::advance(char32_t c) {
   return otherAdvances_.emplace(c, loadAdvance(c)).first->second;
 }
 
+void FontFace::setFallback(std::shared_ptr<FontFace> fallback) {
+  fallback_ = std::move(fallback);
+  fallbackChosen_ = true;
+}
+
+bool FontFace::has(char32_t c) const {
+  return FT_Get_Char_Index(face_, c) != 0;
+}
+
+bool FontFace::fromFallback(char32_t c) const {
+  return fallback_ && !has(c) && fallback_->has(c);
+}
+
 int FontFace::loadAdvance(char32_t c) {
   if (invisible(c)) return 0;
+  if (fromFallback(c)) return fallback_->advance(c);
   if (FT_Load_Char(face_, c, loadFlags_) != 0) return 0;
   if (options_.embolden) FT_GlyphSlot_Embolden(face_->glyph);
   return std::max(0, roundPixels(face_->glyph->advance.x));
@@ -133,10 +147,15 @@ const Glyph* FontFace::glyph(char32_t c) {
     loadGlyph(c, it->second);
     glyphBytes_ += it->second.coverage.size() + sizeof(Glyph);
   }
+  if (it->second.fallback) return fallback_->glyph(c);
   return it->second.coverage.empty() ? nullptr : &it->second;
 }
 
 void FontFace::loadGlyph(char32_t c, Glyph& out) {
+  if (fromFallback(c)) {
+    out.fallback = true;
+    return;
+  }
   if (FT_Load_Char(face_, c, loadFlags_) != 0) return;
   FT_GlyphSlot slot = face_->glyph;
   if (options_.embolden) FT_GlyphSlot_Embolden(slot);
