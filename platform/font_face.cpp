@@ -15,8 +15,9 @@ namespace plat {
 
 namespace {
 
-constexpr char32_t kFastChars = 0x2200;       // Latin, Greek, Cyrillic, general punctuation
-constexpr size_t kMaxGlyphBytes = 32u << 20;  // glyph images kept per face before starting over
+constexpr char32_t kFastChars = 0x2200;         // Latin, Greek, Cyrillic, general punctuation
+constexpr size_t kMaxGlyphBytes = 8u << 20;     // glyph images kept per face before starting over
+constexpr size_t kMaxOtherAdvances = 1u << 16;  // advances kept beyond the fast table
 constexpr int kDefaultHeight = -12;
 
 std::shared_ptr<FT_LibraryRec_> library() {
@@ -111,6 +112,7 @@ int FontFace::advance(char32_t c) {
   }
   auto it = otherAdvances_.find(c);
   if (it != otherAdvances_.end()) return it->second;
+  if (otherAdvances_.size() >= kMaxOtherAdvances) otherAdvances_.clear();
   return otherAdvances_.emplace(c, loadAdvance(c)).first->second;
 }
 
