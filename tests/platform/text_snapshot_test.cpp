@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 900;
+constexpr int kWidth = 480, kHeight = 980;
 
 bool writePng(const std::string& path, const plat::PixelView& v) {
   FILE* file = std::fopen(path.c_str(), "wb");
@@ -78,6 +78,11 @@ TEST(TextSnapshot, SampleSheetIsWritten) {
       {"list row, word ellipsis", plat::defaultFace(192),
        u"Концерт духового оркестра и выступление народных коллективов со всей области, вход свободный",
        DT_WORDBREAK | DT_WORD_ELLIPSIS, 56, grey, 0, false},
+      {"list row at 96 dpi, default font", plat::defaultFace(96),
+       u"10:00 - 12:30 Rathausplatz · Ратушная площадь ★ ✓", DT_WORDBREAK, 30, ink, RGB(161, 145, 119), true},
+      {"list row at 96 dpi, word ellipsis", plat::defaultFace(96),
+       u"Концерт духового оркестра и выступление народных коллективов со всей области, вход свободный",
+       DT_WORDBREAK | DT_WORD_ELLIPSIS, 28, grey, 0, false},
       {"about, Arial bold 20 centred", plat::faceFor(font(u"Arial", 20, FW_BOLD), 192),
        u"Quellar — ваш гид по фестивалю\r\nGuide · Führer · Путеводитель", DT_CENTER | DT_WORDBREAK, 50, gold,
        RGB(60, 40, 30), true},
