@@ -28,8 +28,10 @@ bool clipBox(const Box& b, const RECT& c, RECT& out) {
   return out.left < out.right && out.top < out.bottom;
 }
 
-uint8_t mix(uint8_t dst, uint8_t src, unsigned alpha) {
-  return uint8_t((dst * (255 - alpha) + src * alpha + 127) / 255);
+// (dst * (255 - alpha) + src * alpha) / 255, rounded, without a division.
+uint8_t mix(unsigned dst, unsigned src, unsigned alpha) {
+  unsigned v = dst * (255 - alpha) + src * alpha + 128;
+  return uint8_t((v + (v >> 8)) >> 8);
 }
 
 class Painter {
@@ -105,18 +107,21 @@ class Painter {
       for (LONG y = part.top; y < part.bottom; ++y) {
         const uint8_t* src = &g->coverage[size_t(y - gy) * g->width + size_t(part.left - gx)];
         uint8_t* dst = canvas_.pixels.at(part.left, y);
-        for (LONG x = part.left; x < part.right; ++x, ++src, dst += 3) {
-          unsigned a = *src;
-          if (a == 0) continue;
-          if (a == 255) {
-            dst[0] = color_[0], dst[1] = color_[1], dst[2] = color_[2];
-          } else {
-            dst[0] = mix(dst[0], color_[0], a), dst[1] = mix(dst[1], color_[1], a),
-            dst[2] = mix(dst[2], color_[2], a);
-          }
-        }
+        blendRow(src, dst, part.right - part.left);
       }
       touch(part);
+    }
+  }
+
+  // Blends n pixels of coverage into dst; locals, since byte pointers may alias the colour member.
+  void blendRow(const uint8_t* src, uint8_t* dst, LONG n) const {
+    const unsigned b = color_[0], g = color_[1], r = color_[2];
+    for (LONG i = 0; i < n; ++i, dst += 3) {
+      unsigned a = src[i];
+      if (a == 0) continue;
+      dst[0] = mix(dst[0], b, a);
+      dst[1] = mix(dst[1], g, a);
+      dst[2] = mix(dst[2], r, a);
     }
   }
 
