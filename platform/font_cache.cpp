@@ -61,7 +61,7 @@ std::shared_ptr<FontFace> faceFor(const LOGFONT& font, int dpiY) {
   FontMatch match = resolveFont(font);
   FaceOptions options;
   options.height = requestedHeight(font.lfHeight, dpiY);
-  options.weight = font.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(font.lfWeight, 1000);
+  options.weight = normalWeight(font.lfWeight);
   options.mono = font.lfQuality == NONANTIALIASED_QUALITY;
   options.embolden = match.embolden;
   // The system's sans-serif face draws what the face lacks, and stands in when its file cannot be used.
