@@ -74,7 +74,7 @@ struct DcObject {
   HBITMAP bitmap = nullptr;
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
-  HFONT font = nullptr;
+  HFONT font = nullptr;  // null: the default font (SelectObject trades it for the stock SYSTEM_FONT)
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
@@ -99,6 +99,11 @@ struct Screen {
 Screen& screen();
 HandleTable<GdiObject>& gdiObjects();
 HandleTable<DcObject>& deviceContexts();
+
+// The live context or object behind a handle, for the entry points: nullptr, with the last error
+// ERROR_INVALID_HANDLE, for a null, dead or foreign handle.
+DcObject* contextOf(HDC dc);
+GdiObject* objectOf(HGDIOBJ object);
 
 // What a context draws into, resolved for one drawing call.
 struct DrawTarget {

@@ -1,5 +1,4 @@
 // Test helper: writes a content file under the build tree and answers its device path (backslashes).
-// The file is named after the running test, so tests run in parallel do not share files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +7,8 @@
 #include <string>
 
 inline std::u16string writeContentFile(const std::string& name, const std::string& bytes) {
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  // Tests run in parallel processes: the test's own name keeps their files apart.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string path = std::string(QUELLAR_BINARY_DIR) + "/content_test_" + test->test_suite_name() + "_" +
                      test->name() + "_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
