@@ -73,6 +73,14 @@ class Painter {
     for (const RECT& c : clip_)
       if (clipBox(reach, c, piece)) lineClip_.push_back(c);
     if (lineClip_.empty()) return;
+    // Pen positions whose glyph cannot reach the clip are not rendered at all.
+    const int64_t slack = int64_t(tm.tmHeight) + tm.tmMaxCharWidth;
+    visibleLeft_ = lineClip_[0].left - slack;
+    visibleRight_ = lineClip_[0].right + slack;
+    for (const RECT& c : lineClip_) {
+      visibleLeft_ = std::min<int64_t>(visibleLeft_, c.left - slack);
+      visibleRight_ = std::max<int64_t>(visibleRight_, c.right + slack);
+    }
     if (canvas_.opaque) fill(Box{px, py, px + l.width, py + tm.tmHeight});
     int64_t baseline = py + tm.tmAscent;
     int64_t end =
@@ -97,6 +105,7 @@ class Painter {
   }
 
   void glyph(char32_t c, int64_t penX, int64_t baseline) {
+    if (penX < visibleLeft_ || penX > visibleRight_) return;
     const Glyph* g = face_.glyph(c);
     if (!g) return;
     int64_t gx = penX + g->left, gy = baseline - g->top;
@@ -134,6 +143,7 @@ class Painter {
   uint8_t color_[3];
   std::vector<RECT> clip_;
   std::vector<RECT> lineClip_;
+  int64_t visibleLeft_ = 0, visibleRight_ = 0;
 };
 
 }  // namespace
