@@ -137,6 +137,11 @@ void resetInput();
 void resetQueue();
 
 // ---- Hooks for the shell -----------------------------------------------------------------------
+//
+// Shell bars are top-level windows created with WS_EX_NOACTIVATE | WS_EX_TOPMOST and marked shellOwned
+// right after creation; they paint and take taps through their own window procedure like any window.
+// A modal dialog: create it owned by its owner, EnableWindow(owner, FALSE), runMessageLoop until it
+// ends, EnableWindow(owner, TRUE), DestroyWindow(dialog); the owner is active again either way.
 
 // Told after each change of a window the shell may show (its title in the navigation bar, its ok
 // button). One observer; an empty function removes it.
