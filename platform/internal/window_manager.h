@@ -57,7 +57,7 @@ struct Window {
   bool beganPaint = false;  // BeginPaint ran during the current WM_PAINT
   bool destroying = false;
   bool topmost = false;      // stays above the other top-level windows
-  bool shellOwned = false;   // a shell bar: left out of describeWindows; create it with WS_EX_NOACTIVATE
+  bool shellOwned = false;   // a shell bar: left out of describeWindows and of liveWindows()
   HWND lastFocus = nullptr;  // top-level windows: the focus given back when it is activated again
   int published = 0;         // single-instance name of a top-level window, 0 when none
 
@@ -164,8 +164,8 @@ void handleCloseRequest();
 // Turns one input event into messages, as the pump does; for displays that deliver events themselves.
 void handleInputEvent(const InputEvent& event);
 
-// Destroys every window, class, timer and queued message and forgets the quit request: device::stop
-// and the tests' tear-down.
+// Destroys every window, class, timer and queued message, forgets the quit request and removes the
+// shell's hooks: device::stop and the tests' tear-down.
 void resetWindowManager();
 
 // ---- The display -------------------------------------------------------------------------------
