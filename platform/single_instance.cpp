@@ -52,14 +52,22 @@ struct Remote {
 
 // ---- Names and the wire format ---------------------------------------------------------------------
 
+std::string& scope() {
+  static std::string s;
+  return s;
+}
+
 sockaddr_un socketAddress(const std::u16string& className, const std::u16string& title, socklen_t& length) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a over both folded names, split by a 0 unit
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over the scope and both folded names, split by 0s
+  auto mixByte = [&](unsigned byte) { hash = (hash ^ byte) * 1099511628211ull; };
   auto mix = [&](const std::u16string& s) {
     for (char16_t c : s) {
-      hash = (hash ^ (c & 0xFF)) * 1099511628211ull;
-      hash = (hash ^ (c >> 8)) * 1099511628211ull;
+      mixByte(c & 0xFF);
+      mixByte(c >> 8);
     }
   };
+  for (char c : scope()) mixByte(static_cast<unsigned char>(c));
+  mix(std::u16string(1, u'\0'));
   mix(foldCase(className));
   mix(std::u16string(1, u'\0'));
   mix(foldCase(title));
@@ -279,6 +287,10 @@ const Remote* remoteOf(HWND window) {
 
 }  // namespace
 
+void setInstanceScope(const std::string& s) {
+  scope() = s;
+}
+
 void publishWindow(Window& window) {
   if (window.published || window.text.size() > kMaxNameUnits) return;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -345,6 +357,7 @@ void serviceRaiseRequests() {
 void stopSingleInstance() {
   service().stop();
   remotes().clear();
+  scope().clear();
 }
 
 }  // namespace plat

@@ -175,6 +175,10 @@ void wakeDisplay();
 
 // ---- Single instance ---------------------------------------------------------------------------
 
+// Which device the names belong to: processes find each other only within one scope (device::start
+// passes the configuration folder, so runs on separate configurations, such as parallel tests, stay
+// apart). Empty by default: one device per user. Set it before the first window appears.
+void setInstanceScope(const std::string& scope);
 // Names a top-level window with its class and title for the other processes of the user (FindWindow);
 // called by the window tree when such a window appears or its title changes. Failure is silent.
 void publishWindow(Window& window);
@@ -187,7 +191,7 @@ bool remoteWindowName(HWND window, std::u16string& className, std::u16string& ti
 bool raiseRemoteWindow(HWND window);
 // Carries out the raise requests other processes sent (the pump calls it on Wake).
 void serviceRaiseRequests();
-// Closes every name and stops the listener thread.
+// Closes every name, stops the listener thread and goes back to the default scope.
 void stopSingleInstance();
 
 // Case folding for class names and titles (Latin, Latin-1, Cyrillic).

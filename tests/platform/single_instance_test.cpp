@@ -67,6 +67,16 @@ TEST_F(SingleInstance, AnotherProcessFindsTheWindowByClassAndTitle) {
   EXPECT_EQ(runHelper({"find", "Recorder", title}), 1);
 }
 
+TEST_F(SingleInstance, ProcessesFindEachOtherOnlyWithinOneScope) {
+  std::string scope = "/tmp/config-" + std::to_string(getpid());
+  plat::setInstanceScope(scope);
+  HWND main = topWindow(wideTitle.c_str());
+  EXPECT_EQ(runHelper({"find", "Recorder", title, scope}), 0);
+  EXPECT_EQ(runHelper({"find", "Recorder", title}), 1);
+  EXPECT_EQ(runHelper({"find", "Recorder", title, scope + "x"}), 1);
+  DestroyWindow(main);
+}
+
 TEST_F(SingleInstance, SetForegroundWindowFromAnotherProcessRaisesTheWindow) {
   HWND main = topWindow(wideTitle.c_str());
   HWND other = topWindow(u"Other");

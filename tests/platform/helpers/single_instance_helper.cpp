@@ -1,12 +1,13 @@
-// A second process for the single-instance test: "find CLASS TITLE" exits 0 when FindWindow finds the
-// window, 1 when not; "raise CLASS TITLE" also asks for it to be brought to the front (2 when that
-// fails); "hold CLASS TITLE" creates such a window, prints "ready" and waits to be killed.
+// A second process for the single-instance test: "find CLASS TITLE [SCOPE]" exits 0 when FindWindow
+// finds the window, 1 when not; "raise CLASS TITLE" also asks for it to be brought to the front (2 when
+// that fails); "hold CLASS TITLE" creates such a window, prints "ready" and waits to be killed.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "platform/internal/window_manager.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
 
@@ -36,8 +37,9 @@ int hold(const std::u16string& className, const std::u16string& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) return 64;
+  if (argc != 4 && argc != 5) return 64;
   std::u16string className = wide(argv[2]), title = wide(argv[3]);
+  if (argc == 5) plat::setInstanceScope(argv[4]);
   if (std::strcmp(argv[1], "hold") == 0) return hold(className, title);
   HWND window = FindWindow(className.c_str(), title.c_str());
   if (!window) return 1;
