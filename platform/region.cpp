@@ -5,7 +5,9 @@
 
 namespace plat {
 
-bool rectEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+bool rectEmpty(const RECT& r) {
+  return r.right <= r.left || r.bottom <= r.top;
+}
 
 RECT rectIntersect(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
@@ -21,9 +23,13 @@ RECT rectUnion(const RECT& a, const RECT& b) {
               std::max(a.bottom, b.bottom)};
 }
 
-RECT rectOffset(const RECT& r, LONG dx, LONG dy) { return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy}; }
+RECT rectOffset(const RECT& r, LONG dx, LONG dy) {
+  return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
 
-bool rectContains(const RECT& r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+bool rectContains(const RECT& r, LONG x, LONG y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
 
 Region::Region(const RECT& r) {
   if (!rectEmpty(r)) rects_.push_back(r);

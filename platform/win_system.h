@@ -7,8 +7,10 @@
 // ---- The executable ----------------------------------------------------------------------------
 
 // Writes the executable's path in the device form ("\\dir\\quellar.exe" of the content folder) into
-// buffer, NUL-terminated and cut to size - 1 characters; answers the characters written without the NUL,
-// or 0 (ERROR_INSUFFICIENT_BUFFER when size is 0). module NULL means the executable.
+// buffer, NUL-terminated and cut to size - 1 characters; answers the characters written without the NUL
+// (last error ERROR_INSUFFICIENT_BUFFER when cut), or 0 (ERROR_INSUFFICIENT_BUFFER when size is 0).
+// module NULL means the executable; another module answers its own path when the module code knows it
+// (plat::setModulePathSource), else the executable's.
 DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
 
 // ---- Files -------------------------------------------------------------------------------------
@@ -22,12 +24,21 @@ DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
 #define PAGE_READONLY 0x02
 #define FILE_MAP_READ 0x0004
 
+// Last-error codes of the system services beyond the common ones.
+#define ERROR_TOO_MANY_OPEN_FILES 4L
+#define ERROR_WRITE_FAULT 29L
+#define ERROR_DISK_FULL 112L
+#define ERROR_INVALID_ADDRESS 487L
+#define ERROR_INVALID_FLAGS 1004L
+#define ERROR_FILE_INVALID 1006L
+
 struct SECURITY_ATTRIBUTES;
 typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
 
 // Opens an existing file. Only GENERIC_READ with OPEN_EXISTING is supported; anything else fails with
 // ERROR_INVALID_PARAMETER. Never creates a file. Answers INVALID_HANDLE_VALUE on failure (last error
-// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or ERROR_ACCESS_DENIED).
+// ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND or ERROR_ACCESS_DENIED; a directory or any other thing
+// that is not a regular file is ERROR_ACCESS_DENIED). The share mode and flags are not used.
 HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                   DWORD flags, HANDLE templateFile);
 // The low 32 bits of the size; the high ones into *high when given. INVALID_FILE_SIZE on a bad handle.
@@ -41,12 +52,15 @@ BOOL CloseHandle(HANDLE handle);
 HANDLE CreateFileForMapping(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                             DWORD disposition, DWORD flags, HANDLE templateFile);
 // A read-only mapping object of the whole file (sizes 0) or of its first bytes. Only PAGE_READONLY.
-// NULL on failure; an empty file cannot be mapped.
+// NULL on failure: an empty file cannot be mapped (ERROR_FILE_INVALID), nor more than the file holds
+// (ERROR_NOT_ENOUGH_MEMORY). The mapping stays usable after the file handle is closed; name is not used.
 HANDLE CreateFileMapping(HANDLE file, LPSECURITY_ATTRIBUTES security, DWORD protect, DWORD sizeHigh,
                          DWORD sizeLow, LPCWSTR name);
-// A read-only view of the mapping from the offset; bytes 0 maps to the end. NULL on failure.
+// A read-only view of the mapping from the offset; bytes 0 maps to the end. Only FILE_MAP_READ. NULL on
+// failure (ERROR_INVALID_PARAMETER for a range outside the mapping). Any offset is accepted. A view stays
+// valid until it is unmapped, also after its mapping handle is closed.
 LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offsetLow, size_t bytes);
-// Unmaps a view that MapViewOfFile gave. FALSE for any other address.
+// Unmaps a view that MapViewOfFile gave. FALSE (ERROR_INVALID_ADDRESS) for any other address.
 BOOL UnmapViewOfFile(LPCVOID address);
 
 // ---- Debug output ------------------------------------------------------------------------------
@@ -78,7 +92,9 @@ typedef HKEY* PHKEY;
 #define REG_DWORD 4
 
 // The registry lives in one file, "registry.reg" in the config folder, in the .reg text form. Every
-// function answers an error code (ERROR_SUCCESS on success) and never raises.
+// function answers an error code (ERROR_SUCCESS on success) and never raises. Key and value names are
+// compared ignoring case. As on the handheld, the access mask is not checked. Without a config folder the
+// registry lives in memory only.
 LONG RegOpenKeyEx(HKEY key, LPCWSTR subKey, DWORD options, REGSAM access, PHKEY result);
 LONG RegCreateKeyEx(HKEY key, LPCWSTR subKey, DWORD reserved, LPWSTR keyClass, DWORD options, REGSAM access,
                     LPSECURITY_ATTRIBUTES security, PHKEY result, LPDWORD disposition);
@@ -95,18 +111,22 @@ LONG RegCloseKey(HKEY key);
 #define CP_UTF8 65001
 #define MB_PRECOMPOSED 0x00000001
 #define MB_ERR_INVALID_CHARS 0x00000008
+#define WC_ERR_INVALID_CHARS 0x00000080
 
-// Converts 8-bit text to UTF-16: CP_UTF8, or CP_ACP / 1251 (Windows-1251, the default code page).
+// Converts 8-bit text to UTF-16: CP_UTF8, or CP_ACP / 1251 (Windows-1251, the default code page; its
+// unassigned byte 0x98 becomes U+FFFD and counts as invalid).
 // count -1 means NUL-terminated (the NUL is converted and counted). With outSize 0 it answers the
 // length needed; otherwise the units written, or 0 (ERROR_INSUFFICIENT_BUFFER) when they do not fit.
 // Invalid UTF-8 becomes U+FFFD, or fails with ERROR_NO_UNICODE_TRANSLATION under MB_ERR_INVALID_CHARS.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWSTR out, int outSize);
-// UTF-16 to 8-bit text: CP_UTF8 only. Same size rules; an unpaired surrogate becomes U+FFFD.
+// UTF-16 to 8-bit text: CP_UTF8 only. Same size rules; an unpaired surrogate becomes U+FFFD, or fails
+// with ERROR_NO_UNICODE_TRANSLATION under WC_ERR_INVALID_CHARS. defaultChar and usedDefault must be NULL.
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,
                         LPCSTR defaultChar, BOOL* usedDefault);
 
 // Case-insensitive comparison of NUL-terminated wide strings, folding Latin (with Latin-1 and Latin
-// Extended-A letters) and Cyrillic: <0, 0 or >0.
+// Extended-A letters) and Cyrillic: <0, 0 or >0 by the small-letter forms. A null string is less than
+// any other and equal to null.
 int _wcsicmp(LPCWSTR a, LPCWSTR b);
 // The same over at most n units.
 int _wcsnicmp(LPCWSTR a, LPCWSTR b, size_t n);

@@ -108,8 +108,12 @@ struct DrawTarget {
   const Region* clip = nullptr;  // in target pixels
 };
 
-// Resolves a context for drawing; false for a bad handle or a context with nothing to draw on.
+// Resolves a context for drawing; false for a bad handle or a context with nothing to draw on. The
+// clip it answers always lies inside pixels, so drawing code only intersects with its rectangles.
 bool drawTarget(HDC dc, DrawTarget& target);
+// A rectangle in the context's coordinates moved into target pixels, clamped to 32 bits (so absurd
+// coordinates clip instead of overflowing).
+RECT deviceRect(const DrawTarget& target, int64_t left, int64_t top, int64_t right, int64_t bottom);
 // Records that pixels of the target changed (device rectangle in target pixels); screen contexts
 // add it to the screen's dirty region.
 void markDrawn(const DrawTarget& target, const RECT& deviceRect);
@@ -117,7 +121,13 @@ void markDrawn(const DrawTarget& target, const RECT& deviceRect);
 // Window contexts for the window manager (GetDC, BeginPaint): drawing goes to the screen at origin,
 // clipped to clip (screen pixels).
 HDC createWindowDC(HWND window, POINT origin, const Region& clip, bool painting);
-// Ends a window context; false when dc is not one.
+// Ends a window or screen context; false when dc is neither.
 bool destroyWindowDC(HDC dc);
+// A context over the whole screen frame buffer, for GetDC(NULL): it draws over every window, its clip
+// follows the screen's size, and ReleaseDC ends it through destroyWindowDC.
+HDC createScreenDC();
+
+// The stock 1x1 bitmap every memory context starts with; shared, never counted as selected.
+HBITMAP stockBitmap();
 
 }  // namespace plat

@@ -1,0 +1,149 @@
+// The window manager's objects and hooks, for the shell and the displays. Not part of the program's
+// interface. Everything here runs on the user-interface thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display_driver.h"
+#include "platform/region.h"
+#include "platform/win_window.h"
+
+namespace plat {
+
+// ---- Limits ------------------------------------------------------------------------------------
+
+constexpr size_t kMaxPostedMessages = 10000;  // PostMessage fails beyond
+constexpr size_t kMaxUpdateRects = 32;        // an update region past this becomes its bounding box
+constexpr int kMaxMessageLoopDepth = 64;      // nested message loops (dialogs in dialogs)
+constexpr UINT kMinTimerElapse = 10;          // milliseconds
+
+// ---- Objects -----------------------------------------------------------------------------------
+
+struct WindowClass {
+  ATOM atom = 0;
+  std::u16string name;
+  UINT style = 0;
+  WNDPROC proc = nullptr;
+  int windowExtra = 0;
+  HINSTANCE instance = nullptr;
+  HICON icon = nullptr;
+  HCURSOR cursor = nullptr;
+  HBRUSH background = nullptr;
+  size_t windows = 0;  // live windows of the class
+};
+
+struct Window {
+  HWND handle = nullptr;
+  WindowClass* windowClass = nullptr;
+  WNDPROC proc = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  std::u16string text;
+  RECT rect{};           // in the parent's client coordinates; screen coordinates without a parent
+  HWND parent = nullptr;
+  HWND owner = nullptr;  // top-level windows only
+  std::vector<HWND> children;  // z-order, bottom to top
+  UINT_PTR id = 0;             // the child id (the menu argument of a top-level window)
+  HINSTANCE instance = nullptr;
+  LONG_PTR userData = 0;
+  std::vector<uint8_t> extra;
+  Region update;  // client coordinates
+  bool erase = false;
+  bool beganPaint = false;  // BeginPaint ran during the current WM_PAINT
+  bool destroying = false;
+  bool topmost = false;     // stays above the other top-level windows
+  bool shellOwned = false;  // a shell bar: never activated, left out of describeWindows
+  HWND lastFocus = nullptr; // top-level windows: the focus given back when it is activated again
+  int published = 0;        // single-instance name of a top-level window, 0 when none
+
+  bool isChild() const { return (style & WS_CHILD) != 0; }
+  bool visible() const { return (style & WS_VISIBLE) != 0; }
+  bool enabled() const { return (style & WS_DISABLED) == 0; }
+  LONG width() const { return rect.right - rect.left; }
+  LONG height() const { return rect.bottom - rect.top; }
+};
+
+// The live window of a handle of this process, or nullptr.
+Window* windowObject(HWND window);
+// Top-level windows (and detached children), z-order from bottom to top.
+const std::vector<HWND>& topLevelWindows();
+// The top-level window a window belongs to (itself for a top-level one); nullptr for a detached child.
+Window* topLevelOf(Window& window);
+// It and its ancestors visible, up to a visible top-level window that is not a detached child.
+bool isShown(const Window& window);
+// Where the client area's (0, 0) lies on the screen.
+POINT clientOrigin(const Window& window);
+RECT screenRect(const Window& window);
+// The part of the screen a window context may draw on: the client area clipped to the screen, the window's
+// ancestors and the top-level windows above it; children taken out for WS_CLIPCHILDREN, siblings above for
+// WS_CLIPSIBLINGS. Screen coordinates; empty when the window is not shown.
+Region visibleRegion(const Window& window);
+// Marks every shown window under the screen rectangle for repainting (with erase): what a hidden, moved
+// or destroyed window uncovers.
+void invalidateScreenRect(const RECT& rect);
+// Hit test: the deepest shown, enabled window under the screen point; nullptr when none.
+HWND windowFromPoint(POINT screenPoint);
+
+// The screen a top-level window of default position and size covers: below the navigation bar.
+RECT defaultWindowRect();
+// Height of the navigation bar and of the menu bar: 26 pixels at 96 dots per inch, scaled.
+int barHeight();
+
+// ---- Hooks for the shell -----------------------------------------------------------------------
+
+enum class WindowChange : uint8_t { Created, Destroyed, Activated, TextChanged, Shown, Hidden, Moved };
+// Told after each change of a window the shell may show (its title in the navigation bar, its ok
+// button). One observer; an empty function removes it.
+void setWindowObserver(std::function<void(WindowChange, HWND)> observer);
+// Sees every input event first; answering true consumes it (an open menu, a tap on a bar).
+void setInputFilter(std::function<bool(const InputEvent&)> filter);
+// A close request first goes here: answering true means it closed something (cancelled an open menu).
+// Otherwise WM_CLOSE goes to the topmost enabled, shown top-level window.
+void setCloseHandler(std::function<bool()> handler);
+
+// Runs a nested message loop on the one queue until done() holds (checked before each message).
+// Answers false when WM_QUIT arrived first; the quit request is then posted again for the outer loop.
+bool runMessageLoop(const std::function<bool()>& done);
+// How many message loops are running now (GetMessage calls in progress, nested).
+int messageLoopDepth();
+
+// Carries out a close request as the user's "end the program" (what the pump does with CloseRequest).
+void handleCloseRequest();
+// Turns one input event into messages, as the pump does; for displays that deliver events themselves.
+void handleInputEvent(const InputEvent& event);
+
+// Destroys every window, class, timer and queued message and forgets the quit request: device::stop
+// and the tests' tear-down.
+void resetWindowManager();
+
+// ---- The display -------------------------------------------------------------------------------
+
+// Makes a waiting display return with a Wake event; safe from any thread, a no-op without a display.
+void wakeDisplay();
+
+// ---- Single instance ---------------------------------------------------------------------------
+
+// Names a top-level window with its class and title for the other processes of the user (FindWindow);
+// called by the window tree when such a window appears or its title changes. Failure is silent.
+void publishWindow(Window& window);
+void unpublishWindow(Window& window);
+// A window of another process with this class and title, as a handle only SetForegroundWindow, IsWindow,
+// GetClassName and GetWindowText take; NULL when no process answers.
+HWND findRemoteWindow(const std::u16string& className, const std::u16string& title);
+bool isRemoteWindow(HWND window);
+bool remoteWindowName(HWND window, std::u16string& className, std::u16string& title);
+bool raiseRemoteWindow(HWND window);
+// Carries out the raise requests other processes sent (the pump calls it on Wake).
+void serviceRaiseRequests();
+// Closes every name and stops the listener thread.
+void stopSingleInstance();
+
+// Case folding for class names and titles (Latin, Latin-1, Cyrillic).
+std::u16string foldCase(const std::u16string& text);
+
+}  // namespace plat
