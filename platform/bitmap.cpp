@@ -27,8 +27,13 @@ std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
   return bitmap;
 }
 
+HBITMAP refuse(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
 HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap) {
-  if (!bitmap) return nullptr;
+  if (!bitmap) return refuse(ERROR_NOT_ENOUGH_MEMORY);
   return reinterpret_cast<HBITMAP>(gdiObjects().add(std::move(bitmap)));
 }
 
@@ -38,23 +43,24 @@ HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap) {
 using namespace plat;
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  if (!deviceContexts().get(dc) || !sizeAllowed(width, height)) return nullptr;
+  if (!contextOf(dc)) return nullptr;
+  if (!sizeAllowed(width, height)) return refuse(ERROR_INVALID_PARAMETER);
   return addBitmap(makeBitmap(width, height, false));
 }
 
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset) {
   if (bits) *bits = nullptr;
-  if (dc && !deviceContexts().get(dc)) return nullptr;
-  if (!info || usage != DIB_RGB_COLORS || section || offset) return nullptr;
+  if (dc && !contextOf(dc)) return nullptr;
+  if (!info || usage != DIB_RGB_COLORS || section || offset) return refuse(ERROR_INVALID_PARAMETER);
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biBitCount != 24 ||
       h.biCompression != BI_RGB)
-    return nullptr;
+    return refuse(ERROR_INVALID_PARAMETER);
   int64_t height = std::llabs(static_cast<int64_t>(h.biHeight));
-  if (!sizeAllowed(h.biWidth, height)) return nullptr;
+  if (!sizeAllowed(h.biWidth, height)) return refuse(ERROR_INVALID_PARAMETER);
   std::unique_ptr<BitmapObject> bitmap = makeBitmap(h.biWidth, static_cast<int>(height), h.biHeight > 0);
-  if (!bitmap) return nullptr;
+  if (!bitmap) return refuse(ERROR_NOT_ENOUGH_MEMORY);
   bitmap->dibSection = true;
   void* memory = bitmap->memory.get();
   HBITMAP handle = addBitmap(std::move(bitmap));

@@ -54,7 +54,7 @@ HGDIOBJ selectFont(DcObject& dc, HGDIOBJ object) {
 }  // namespace
 
 bool drawTarget(HDC handle, DrawTarget& target) {
-  DcObject* dc = deviceContexts().get(handle);
+  DcObject* dc = contextOf(handle);
   if (!dc) return false;
   target = DrawTarget{};
   target.dc = dc;
@@ -118,7 +118,7 @@ bool destroyWindowDC(HDC handle) {
 using namespace plat;
 
 HDC CreateCompatibleDC(HDC dc) {
-  if (dc && !deviceContexts().get(dc)) return nullptr;
+  if (dc && !contextOf(dc)) return nullptr;
   auto memory = std::make_unique<DcObject>();
   memory->kind = DcKind::Memory;
   memory->bitmap = stockBitmap();
@@ -127,7 +127,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 BOOL DeleteDC(HDC handle) {
-  DcObject* dc = deviceContexts().get(handle);
+  DcObject* dc = contextOf(handle);
   if (!dc || dc->kind != DcKind::Memory) return FALSE;
   if (BitmapObject* bitmap = bitmapOf(dc->bitmap); bitmap && bitmap->selectedInto == handle)
     bitmap->selectedInto = nullptr;
@@ -136,8 +136,8 @@ BOOL DeleteDC(HDC handle) {
 }
 
 HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
-  DcObject* dc = deviceContexts().get(handle);
-  GdiObject* o = gdiObjects().get(object);
+  DcObject* dc = contextOf(handle);
+  GdiObject* o = dc ? objectOf(object) : nullptr;
   if (!dc || !o) return nullptr;
   switch (o->kind) {
     case GdiKind::Bitmap:
@@ -153,7 +153,7 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
 }
 
 int GetDeviceCaps(HDC handle, int index) {
-  if (!deviceContexts().get(handle)) return 0;
+  if (!contextOf(handle)) return 0;
   switch (index) {
     case LOGPIXELSX:
       return screen().dpiX;
@@ -170,17 +170,17 @@ int GetDeviceCaps(HDC handle, int index) {
 }
 
 COLORREF SetTextColor(HDC handle, COLORREF color) {
-  DcObject* dc = deviceContexts().get(handle);
+  DcObject* dc = contextOf(handle);
   return dc ? std::exchange(dc->textColor, color) : CLR_INVALID;
 }
 
 COLORREF SetBkColor(HDC handle, COLORREF color) {
-  DcObject* dc = deviceContexts().get(handle);
+  DcObject* dc = contextOf(handle);
   return dc ? std::exchange(dc->bkColor, color) : CLR_INVALID;
 }
 
 int SetBkMode(HDC handle, int mode) {
-  DcObject* dc = deviceContexts().get(handle);
+  DcObject* dc = contextOf(handle);
   if (!dc || (mode != TRANSPARENT && mode != OPAQUE)) return 0;
   return std::exchange(dc->bkMode, mode);
 }

@@ -17,15 +17,15 @@ Colour bytesOf(COLORREF c) {
 }
 
 template <class T, GdiKind K>
-T* objectOf(HGDIOBJ handle) {
-  GdiObject* o = gdiObjects().get(handle);
+T* objectOfKind(HGDIOBJ handle) {
+  GdiObject* o = objectOf(handle);
   return o && o->kind == K ? static_cast<T*>(o) : nullptr;
 }
 PenObject* penOf(HGDIOBJ h) {
-  return objectOf<PenObject, GdiKind::Pen>(h);
+  return objectOfKind<PenObject, GdiKind::Pen>(h);
 }
 BrushObject* brushOf(HGDIOBJ h) {
-  return objectOf<BrushObject, GdiKind::Brush>(h);
+  return objectOfKind<BrushObject, GdiKind::Brush>(h);
 }
 
 // Fills a device rectangle inside the clip region, without recording it as drawn.
@@ -44,10 +44,12 @@ void fillArea(const DrawTarget& t, const RECT& area, Colour c) {
   }
 }
 
-// A rectangle of side `width` centred on (x, y) (the extra pixel of an even width goes up and left).
-RECT penSquare(int64_t x, int64_t y, int64_t width) {
-  int64_t lo = width / 2;
-  return deviceRect(DrawTarget{}, x - lo, y - lo, x - lo + width, y - lo + width);
+// Every pixel a line may touch: its end points' box, widened by the pen around them (the extra pixel of
+// an even width goes up and left). For one point it is the pen's square.
+RECT lineBounds(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t width) {
+  const int64_t lo = width / 2;
+  return deviceRect(DrawTarget{}, std::min(x0, x1) - lo, std::min(y0, y1) - lo, std::max(x0, x1) - lo + width,
+                    std::max(y0, y1) - lo + width);
 }
 
 bool dashGap(const PenObject& pen, int64_t step) {
@@ -56,7 +58,7 @@ bool dashGap(const PenObject& pen, int64_t step) {
 
 // A line between device points, the last point left out. One-pixel pens plot Bresenham's points; wider
 // pens lay a span of the pen's width across each point and a square on the first, so joined lines
-// have closed corners. Only the steps whose main coordinate lies near the clip are walked.
+// have closed corners.
 void drawLine(const DrawTarget& t, const PenObject& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   const int64_t w = std::max(pen.width, 1);
   const Colour c = bytesOf(pen.color);
@@ -66,10 +68,11 @@ void drawLine(const DrawTarget& t, const PenObject& pen, int64_t x0, int64_t y0,
   const int64_t steps = std::llabs(dm), am = steps, an = std::llabs(dn);
   const int64_t sm = dm < 0 ? -1 : 1, sn = dn < 0 ? -1 : 1;
   if (steps == 0) return;
-  if (w > 1) fillArea(t, penSquare(x0, y0, w), c);
+  if (w > 1) fillArea(t, lineBounds(x0, y0, x0, y0, w), c);
 
+  // A span lies across the main axis, so only steps inside the clip's extent along it can draw.
   RECT bounds = t.clip->bounds();
-  int64_t lo = (xMajor ? bounds.left : bounds.top) - w, hi = (xMajor ? bounds.right : bounds.bottom) + w;
+  int64_t lo = xMajor ? bounds.left : bounds.top, hi = xMajor ? bounds.right : bounds.bottom;
   int64_t first = sm > 0 ? lo - m0 : m0 - hi + 1, last = sm > 0 ? hi - m0 : m0 - lo + 1;
   first = std::max<int64_t>(first, 0);
   last = std::min(last, steps);
@@ -96,11 +99,6 @@ void drawLine(const DrawTarget& t, const PenObject& pen, int64_t x0, int64_t y0,
   }
 }
 
-RECT lineBounds(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t w) {
-  return deviceRect(DrawTarget{}, std::min(x0, x1) - w, std::min(y0, y1) - w, std::max(x0, x1) + w + 1,
-                    std::max(y0, y1) + w + 1);
-}
-
 bool drawsLines(const PenObject* pen) {
   return pen && pen->style != PS_NULL;
 }
@@ -111,7 +109,10 @@ bool drawsLines(const PenObject* pen) {
 using namespace plat;
 
 HPEN CreatePen(int style, int width, COLORREF color) {
-  if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) return nullptr;
+  if (style != PS_SOLID && style != PS_DASH && style != PS_NULL) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
   auto pen = std::make_unique<PenObject>();
   pen->style = style;
   pen->width = std::max(width, 1);  // 0 means one pixel
@@ -154,13 +155,16 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     const int64_t xs[] = {l, r - 1, r - 1, l, l}, ys[] = {tp, tp, b - 1, b - 1, tp};
     for (int i = 0; i < 4; ++i) drawLine(t, *pen, xs[i] + ox, ys[i] + oy, xs[i + 1] + ox, ys[i + 1] + oy);
   }
-  int64_t w = outlined ? pen->width : 0;
-  markDrawn(t, deviceRect(t, l - w, tp - w, r + w, b + w));
+  RECT drawn = deviceRect(t, l, tp, r, b);
+  if (outlined)
+    drawn = rectUnion(drawn, lineBounds(l + t.origin.x, tp + t.origin.y, r - 1 + t.origin.x,
+                                        b - 1 + t.origin.y, std::max(pen->width, 1)));
+  markDrawn(t, drawn);
   return TRUE;
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
-  DcObject* d = deviceContexts().get(dc);
+  DcObject* d = contextOf(dc);
   if (!d) return FALSE;
   if (previous) *previous = d->penPosition;
   d->penPosition = POINT{x, y};
@@ -177,7 +181,7 @@ BOOL LineTo(HDC dc, int x, int y) {
   int64_t x0 = int64_t(from.x) + t.origin.x, y0 = int64_t(from.y) + t.origin.y;
   int64_t x1 = int64_t(x) + t.origin.x, y1 = int64_t(y) + t.origin.y;
   drawLine(t, *pen, x0, y0, x1, y1);
-  markDrawn(t, lineBounds(x0, y0, x1, y1, pen->width));
+  markDrawn(t, lineBounds(x0, y0, x1, y1, std::max(pen->width, 1)));
   return TRUE;
 }
 

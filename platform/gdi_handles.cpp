@@ -100,6 +100,18 @@ HBITMAP stockBitmap() {
   return tables().bitmap;
 }
 
+DcObject* contextOf(HDC dc) {
+  DcObject* object = deviceContexts().get(dc);
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
+GdiObject* objectOf(HGDIOBJ handle) {
+  GdiObject* object = gdiObjects().get(handle);
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
 size_t liveGdiObjects() {
   size_t count = 0;
   gdiObjects().forEach([&](uintptr_t, const GdiObject& object) { count += object.stock ? 0 : 1; });
@@ -120,7 +132,7 @@ HGDIOBJ GetStockObject(int which) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  GdiObject* o = gdiObjects().get(object);
+  GdiObject* o = objectOf(object);
   if (!o || o->stock) return FALSE;
   if (o->kind == GdiKind::Bitmap) {
     if (static_cast<BitmapObject*>(o)->selectedInto) return FALSE;
@@ -174,7 +186,7 @@ int describeFont(const FontObject& font, int size, LPVOID out) {
 }  // namespace
 
 int GetObject(HGDIOBJ object, int size, LPVOID out) {
-  GdiObject* o = gdiObjects().get(object);
+  GdiObject* o = objectOf(object);
   if (!o) return 0;
   if (o->kind == GdiKind::Bitmap) return describeBitmap(*static_cast<BitmapObject*>(o), size, out);
   if (o->kind == GdiKind::Font) return describeFont(*static_cast<FontObject*>(o), size, out);

@@ -17,6 +17,7 @@ namespace {
 
 std::string content;
 std::string config;
+unsigned configGeneration = 0;
 ModulePathSource modulePathSource = nullptr;
 
 bool isSeparator(char c) {
@@ -85,9 +86,13 @@ const std::string& contentFolder() {
 
 void setConfigFolder(const std::string& folder) {
   config = absoluteFolder(folder);
+  ++configGeneration;
 }
 const std::string& configFolder() {
   return config;
+}
+unsigned configFolderGeneration() {
+  return configGeneration;
 }
 
 std::string resolveContentFolder(const std::string& optionContent, const std::string& exeDir,

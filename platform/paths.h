@@ -25,6 +25,8 @@ const std::string& contentFolder();
 // The folder of the registry file. Empty until set: the registry then lives in memory only.
 void setConfigFolder(const std::string& folder);
 const std::string& configFolder();
+// Changes with every setConfigFolder, also to the same folder: the registry reads its file again then.
+unsigned configFolderGeneration();
 
 // The content folder in this order: the given option; the executable's folder when it holds
 // resources.dat; the installed demo content when it holds resources.dat; the build tree's demo content.

@@ -108,12 +108,13 @@ LONG writeAtomically(const std::string& folder, const std::string& text) {
 
 class Registry {
  public:
-  // Loads the config folder's file on first use, and again when the folder has changed; keys opened
-  // on the old tree are refused from then on.
+  // Loads the config folder's file on first use, and again after the folder was set; keys opened on the
+  // old tree are refused from then on.
   void sync() {
-    if (tree_ && folder_ == configFolder()) return;
+    if (tree_ && folderGeneration_ == configFolderGeneration()) return;
     tree_ = std::make_unique<RegTree>();
     folder_ = configFolder();
+    folderGeneration_ = configFolderGeneration();
     ++generation_;
     if (!folder_.empty()) parseRegFile(readCapped(folder_ + kFileName), *tree_);
   }
@@ -132,6 +133,7 @@ class Registry {
  private:
   std::unique_ptr<RegTree> tree_;
   std::string folder_;
+  unsigned folderGeneration_ = 0;
   uint32_t generation_ = 0;
 };
 

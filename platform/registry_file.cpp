@@ -108,7 +108,7 @@ bool readHexBytes(std::u16string_view s, Lines& lines, std::vector<BYTE>& out) {
       if (pos < s.size() && s[pos++] != u',') return false;
     }
     if (!more) return true;
-    if (!lines.next(s)) return false;
+    if (!lines.next(s) || trim(s).empty()) return false;  // the file ended inside the value
   }
 }
 

@@ -100,6 +100,11 @@ Screen& screen();
 HandleTable<GdiObject>& gdiObjects();
 HandleTable<DcObject>& deviceContexts();
 
+// The live context or object behind a handle, for the entry points: nullptr, with the last error
+// ERROR_INVALID_HANDLE, for a null, dead or foreign handle.
+DcObject* contextOf(HDC dc);
+GdiObject* objectOf(HGDIOBJ object);
+
 // What a context draws into, resolved for one drawing call.
 struct DrawTarget {
   DcObject* dc = nullptr;

@@ -105,8 +105,10 @@ TEST(GdiBitmap, RefusesOtherFormatsAndAbsurdSizes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     void* bits = reinterpret_cast<void*>(1);
+    SetLastError(0);
     EXPECT_EQ(CreateDIBSection(nullptr, &c.info, c.usage, &bits, nullptr, 0), nullptr);
     EXPECT_EQ(bits, nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
   }
   void* bits = nullptr;
   EXPECT_EQ(CreateDIBSection(nullptr, nullptr, DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);

@@ -128,7 +128,9 @@ TEST(GdiObjects, DeadNullAndForeignHandlesAnswerFailure) {
     EXPECT_EQ(SetTextColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(SetBkColor(dc, 0), CLR_INVALID);
     EXPECT_EQ(SetBkMode(dc, TRANSPARENT), 0);
+    SetLastError(0);
     EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 0);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
   }
   for (HGDIOBJ object : {HGDIOBJ(nullptr), HGDIOBJ(deadPen), HGDIOBJ(deadBitmap), HGDIOBJ(live.dc)}) {
     EXPECT_FALSE(DeleteObject(object));

@@ -1,0 +1,102 @@
+// Face lookup through fontconfig, remembered per request.
+#include "platform/font_resolver.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+
+#include "platform/text_layout.h"
+
+namespace plat {
+
+namespace {
+
+constexpr size_t kMaxRemembered = 256;
+
+struct Request {
+  std::string face;
+  int weight;
+  bool italic;
+  bool cyrillic;
+  auto operator<=>(const Request&) const = default;
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += char(c);
+  } else if (c < 0x800) {
+    out += char(0xC0 | (c >> 6));
+    out += char(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += char(0xE0 | (c >> 12));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  } else {
+    out += char(0xF0 | (c >> 18));
+    out += char(0x80 | ((c >> 12) & 0x3F));
+    out += char(0x80 | ((c >> 6) & 0x3F));
+    out += char(0x80 | (c & 0x3F));
+  }
+}
+
+int normalWeight(LONG weight) {
+  return weight <= 0 ? FW_NORMAL : std::min<LONG>(weight, 1000);
+}
+
+std::string patternString(FcPattern* p, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+// fontconfig's choice for one request, or an empty match when it has none.
+FontMatch match(const Request& r) {
+  FontMatch found;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return found;
+  const std::string family = r.face.empty() ? "sans-serif" : r.face;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(r.weight));
+  FcPatternAddInteger(pattern, FC_SLANT, r.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (r.cyrillic) FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ru"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* best = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!best) return found;
+  found.file = patternString(best, FC_FILE);
+  found.family = patternString(best, FC_FAMILY);
+  FcPatternGetInteger(best, FC_INDEX, 0, &found.index);
+  FcBool embolden = FcFalse;
+  if (FcPatternGetBool(best, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) found.embolden = embolden;
+  FcPatternDestroy(best);
+  return found;
+}
+
+}  // namespace
+
+std::string faceNameUtf8(const LOGFONT& font) {
+  const WCHAR* name = font.lfFaceName;
+  std::u16string_view units(name, std::find(name, name + LF_FACESIZE, u'\0') - name);
+  std::string out;
+  for (size_t i = 0; i < units.size();) appendUtf8(out, decodeUtf16(units, i));
+  return out;
+}
+
+FontMatch resolveFont(const LOGFONT& font) {
+  static std::map<Request, FontMatch> known;
+  if (known.size() >= kMaxRemembered) known.clear();
+  Request r{faceNameUtf8(font), normalWeight(font.lfWeight), font.lfItalic != 0,
+            font.lfCharSet == RUSSIAN_CHARSET};
+  auto it = known.find(r);
+  if (it != known.end()) return it->second;
+  FontMatch found = match(r);
+  if (found.file.empty() && !r.face.empty()) found = match(Request{"", r.weight, r.italic, r.cyrillic});
+  return known.emplace(std::move(r), std::move(found)).first->second;
+}
+
+}  // namespace plat

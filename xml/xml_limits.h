@@ -1,0 +1,16 @@
+// Limits of the XML reader. Content files are outside input: these bound what one parse may take.
+#pragma once
+
+#include <cstddef>
+
+namespace xml_limits {
+
+// Deepest element nesting a parse accepts (the nameless top node not counted). Deeper input yields the
+// empty node with XmlErrorTooDeep. Content files nest three or four levels.
+constexpr int kMaxDepth = 1024;
+
+// Largest file or buffer a parse accepts, in bytes. Larger input yields the empty node with
+// XmlErrorCannotDecode before anything is allocated for it.
+constexpr size_t kMaxInputBytes = size_t{64} << 20;
+
+}  // namespace xml_limits
