@@ -1,8 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test (unit, scenario, Xvfb and two-process tests), then the fuzz
-# targets for a bounded time each.
+# Sets up, builds and runs every test (unit, scenario, Xvfb and two-process tests), again under the
+# address and undefined-behaviour sanitizers, then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
 ./scripts/setup.sh
-ctest --test-dir "${QUELLAR_BUILD:-build}" --output-on-failure -j "$(nproc)"
-if [ -x scripts/fuzz.sh ]; then ./scripts/fuzz.sh; fi
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+QUELLAR_BUILD=build-asan QUELLAR_CMAKE_ARGS="-DQUELLAR_SANITIZE=ON -DQUELLAR_BENCH=OFF" ./scripts/setup.sh
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+./scripts/fuzz.sh

@@ -74,7 +74,7 @@ struct DcObject {
   HBITMAP bitmap = nullptr;
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;
-  HFONT font = nullptr;
+  HFONT font = nullptr;  // null: the default font (SelectObject trades it for the stock SYSTEM_FONT)
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   int bkMode = OPAQUE;
