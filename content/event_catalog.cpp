@@ -23,7 +23,9 @@ void EventCatalog::destroyInstance() {
 
 namespace {
 
-bool isBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
+bool isBlank(char16_t c) {
+  return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
 
 // Reads a decimal integer at *s (leading blanks and a sign allowed), moving *s past it. False when no
 // digit follows; a value beyond 32 bits saturates.
@@ -135,6 +137,7 @@ const Place* EventCatalog::findPlaceNear(int32_t x, int32_t y, int32_t radius) c
 void EventCatalog::selectEvents(int32_t placeId, int32_t day, std::vector<int32_t>& ids) const {
   ids.clear();
   for (const Event& event : events_) {
-    if ((placeId == -1 || event.placeId == placeId) && (day == -1 || event.day == day)) ids.push_back(event.id);
+    if ((placeId == -1 || event.placeId == placeId) && (day == -1 || event.day == day))
+      ids.push_back(event.id);
   }
 }

@@ -65,39 +65,46 @@ size_t decodeUtf8(const unsigned char* s, size_t n, size_t i, char32_t& cp, bool
   return need + 1;
 }
 
-void appendUtf16(std::u16string& out, char32_t cp) {
+// Writes the code point at out[n] on, answering the units written.
+size_t putUtf16(char16_t* out, char32_t cp) {
   if (cp < 0x10000) {
-    out.push_back(static_cast<char16_t>(cp));
-    return;
+    out[0] = static_cast<char16_t>(cp);
+    return 1;
   }
   cp -= 0x10000;
-  out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-  out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  out[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
+  out[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  return 2;
 }
 
-bool utf8Decode(std::string_view text, std::u16string& out) {
+// Decoders write at most one unit per byte into out, answer the units written, and clear valid when a
+// byte had no character.
+size_t utf8Decode(std::string_view text, char16_t* out, bool& valid) {
   auto s = reinterpret_cast<const unsigned char*>(text.data());
-  bool valid = true;
-  out.reserve(text.size());
+  size_t n = 0;
   for (size_t i = 0; i < text.size();) {
+    if (s[i] < 0x80) {
+      out[n++] = s[i++];
+      continue;
+    }
     char32_t cp;
     i += decodeUtf8(s, text.size(), i, cp, valid);
-    appendUtf16(out, cp);
+    n += putUtf16(out + n, cp);
   }
-  return valid;
+  return n;
 }
 
-bool cp1251Decode(std::string_view text, std::u16string& out) {
-  bool valid = true;
-  out.reserve(text.size());
-  for (char ch : text) {
-    auto b = static_cast<unsigned char>(ch);
+size_t cp1251Decode(std::string_view text, char16_t* out, bool& valid) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    auto b = static_cast<unsigned char>(text[i]);
     char16_t c = b < 0x80 ? b : b < 0xC0 ? kCp1251High[b - 0x80] : static_cast<char16_t>(0x0410 + (b - 0xC0));
     if (c == kReplacement) valid = false;
-    out.push_back(c);
+    out[i] = c;
   }
-  return valid;
+  return text.size();
 }
+
+typedef size_t (*Decoder)(std::string_view text, char16_t* out, bool& valid);
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -154,8 +161,9 @@ int deliver(const Str& converted, Unit* out, int outSize) {
 }  // namespace
 
 std::u16string utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  utf8Decode(text, out);
+  std::u16string out(text.size(), u'\0');
+  bool valid = true;
+  out.resize(utf8Decode(text, out.data(), valid));
   return out;
 }
 
@@ -198,21 +206,31 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR text, int count, LPWS
     return 0;
   }
   std::string_view bytes(text, count == -1 ? std::strlen(text) + 1 : static_cast<size_t>(count));
-  std::u16string wide;
-  bool valid;
+  plat::Decoder decode;
   if (codePage == CP_UTF8) {
-    valid = plat::utf8Decode(bytes, wide);
+    decode = plat::utf8Decode;
   } else if (codePage == CP_ACP || codePage == 1251) {
-    valid = plat::cp1251Decode(bytes, wide);
+    decode = plat::cp1251Decode;
   } else {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
+  }
+  bool valid = true;
+  size_t written = 0;
+  std::u16string wide;
+  // A buffer of one unit per byte always suffices: convert straight into it.
+  bool direct = static_cast<size_t>(outSize) >= bytes.size();
+  if (direct) {
+    written = decode(bytes, out, valid);
+  } else {
+    wide.resize(bytes.size());
+    wide.resize(decode(bytes, wide.data(), valid));
   }
   if (!valid && (flags & MB_ERR_INVALID_CHARS)) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }
-  return plat::deliver(wide, out, outSize);
+  return direct ? static_cast<int>(written) : plat::deliver(wide, out, outSize);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR text, int count, LPSTR out, int outSize,

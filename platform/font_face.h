@@ -34,7 +34,7 @@ struct FaceOptions {
 // Heights beyond this are drawn at this size; nothing legible is lost and a glyph stays a few MB.
 inline constexpr int kMaxFontHeight = 1024;
 
-class FontFace final : public GlyphMeasure {
+struct FontFace final : public GlyphMeasure {
  public:
   // Opens face index of file; nullptr when FreeType cannot use it.
   static std::shared_ptr<FontFace> open(const std::string& file, int index, const FaceOptions& options);

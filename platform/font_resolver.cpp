@@ -9,6 +9,17 @@
 
 #include "platform/text_layout.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QUELLAR_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUELLAR_LEAK_CHECKS 1
+#endif
+#endif
+#ifdef QUELLAR_LEAK_CHECKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace plat {
 
 namespace {
@@ -51,8 +62,24 @@ std::string patternString(FcPattern* p, const char* object) {
   return reinterpret_cast<const char*>(value);
 }
 
+// Loads fontconfig's configuration once. Its parser leaks a few hundred bytes on the way, which the
+// leak checker is told to ignore for this one load only.
+void loadConfiguration() {
+  [[maybe_unused]] static const bool loaded = [] {
+#ifdef QUELLAR_LEAK_CHECKS
+    __lsan_disable();
+#endif
+    bool ok = FcInit();
+#ifdef QUELLAR_LEAK_CHECKS
+    __lsan_enable();
+#endif
+    return ok;
+  }();
+}
+
 // fontconfig's choice for one request, or an empty match when it has none.
 FontMatch match(const Request& r) {
+  loadConfiguration();
   FontMatch found;
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return found;

@@ -39,24 +39,26 @@ LONG errorFromErrno(int error) {
   }
 }
 
-std::string readCapped(const std::string& path) {
-  std::string bytes;
+// Reads at most the cap of the file; false when it exists but cannot be read (a missing file is empty).
+bool readCapped(const std::string& path, std::string& bytes) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return bytes;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxFileBytes));
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      done += static_cast<size_t>(n);
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (ok) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxFileBytes));
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;  // a file that shrank meanwhile is read as far as it goes
+      break;
     }
-    bytes.resize(done);
+    done += static_cast<size_t>(n);
   }
+  bytes.resize(done);
   close(fd);
-  return bytes;
+  return ok;
 }
 
 // Makes the folder and any missing folder above it; false with errno set.
@@ -116,12 +118,16 @@ class Registry {
     folder_ = configFolder();
     folderGeneration_ = configFolderGeneration();
     ++generation_;
-    if (!folder_.empty()) parseRegFile(readCapped(folder_ + kFileName), *tree_);
+    std::string bytes;
+    // A file that is there but cannot be read is never overwritten with what little is known.
+    readable_ = folder_.empty() || readCapped(folder_ + kFileName, bytes);
+    parseRegFile(bytes, *tree_);
   }
 
   // Writes the tree out; without a config folder the registry lives in memory only.
   LONG save() const {
     if (folder_.empty()) return ERROR_SUCCESS;
+    if (!readable_) return ERROR_ACCESS_DENIED;
     std::string text = formatRegFile(*tree_);
     if (text.size() > kMaxFileBytes) return ERROR_NOT_ENOUGH_MEMORY;  // it could not be read back whole
     return writeAtomically(folder_, text);
@@ -134,6 +140,7 @@ class Registry {
   std::unique_ptr<RegTree> tree_;
   std::string folder_;
   unsigned folderGeneration_ = 0;
+  bool readable_ = true;
   uint32_t generation_ = 0;
 };
 

@@ -34,7 +34,7 @@ struct RegKey {
   RegKey* find(std::u16string_view name) const;
   // The subkey of that name, made when missing.
   RegKey& obtain(std::u16string_view name);
-  // Keys between this one and its root.
+  // How far below its root the key lies: 0 for a root, 1 for its subkeys.
   size_t depth() const;
 };
 

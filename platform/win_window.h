@@ -235,7 +235,8 @@ struct CREATESTRUCT {
 ATOM RegisterClass(const WNDCLASS* windowClass);
 // Removes a class that no window uses any more. FALSE when unknown or in use.
 BOOL UnregisterClass(LPCWSTR className, HINSTANCE instance);
-// Copies the window's class name (cut to size - 1 characters, NUL-terminated); answers its length, 0 on failure.
+// Copies the window's class name (cut to size - 1 characters, NUL-terminated); answers its length, 0 on
+// failure.
 int GetClassName(HWND window, LPWSTR buffer, int size);
 
 // ---- Windows -----------------------------------------------------------------------------------
@@ -244,8 +245,8 @@ int GetClassName(HWND window, LPWSTR buffer, int size);
 // parent and menu the child id; without, parent is the owner. Sends WM_CREATE (lParam the CREATESTRUCT;
 // -1 destroys the window again), then WM_SIZE and WM_MOVE; a visible top-level window is then activated.
 // NULL on failure (unknown class, bad parent, WS_CHILD without a parent).
-HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
-                    int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
+HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 // Destroys the windows it owns, sends WM_DESTROY to the window, then destroys its children the same way;
 // handles are freed children first, each with WM_NCDESTROY. Its timers die with it. A child detached or
 // re-parented during WM_DESTROY survives.

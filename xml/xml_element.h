@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -11,24 +12,36 @@
 
 namespace xml_detail {
 
-// Bump allocator in blocks that double up to a few megabytes; freed as a whole.
+// Bump allocator in blocks, freed as a whole. The first block is sized to the text, which the copied
+// strings never exceed; pages of it that are not needed are never touched.
 class XmlArena {
  public:
-  // Uninitialised room for count objects of T.
+  explicit XmlArena(size_t firstBlock) : nextBlock_(firstBlock) {}
+
+  // Uninitialised room for count objects of T; null for none.
   template <class T>
   T* allocate(size_t count) {
-    return static_cast<T*>(allocateBytes(count * sizeof(T), alignof(T)));
+    static_assert(alignof(T) <= kAlign);
+    if (count == 0) return nullptr;
+    size_t bytes = (count * sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    if (bytes > left_) newBlock(bytes);
+    void* out = next_;
+    next_ += bytes;
+    left_ -= bytes;
+    return static_cast<T*>(out);
   }
 
  private:
-  void* allocateBytes(size_t bytes, size_t align);
+  static constexpr size_t kAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
+  void newBlock(size_t atLeast);
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* next_ = nullptr;
   size_t left_ = 0;
-  size_t nextBlock_ = size_t{16} << 10;
+  size_t nextBlock_;
 };
 
 struct XmlDocument {
+  explicit XmlDocument(size_t textLength) : arena(textLength * sizeof(WCHAR) + 4096) {}
   XmlArena arena;
   size_t liveElements = 0;
 };

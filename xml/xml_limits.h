@@ -13,4 +13,9 @@ constexpr int kMaxDepth = 1024;
 // XmlErrorCannotDecode before anything is allocated for it.
 constexpr size_t kMaxInputBytes = size_t{64} << 20;
 
+// Most elements one parse builds. Each costs far more memory than its text (a "<a/>" of 4 characters
+// takes over a hundred bytes of tree), so this bounds the tree of a file of tiny elements near 300 MB.
+// More yields the empty node with XmlErrorCannotDecode. The 10 MB events file has about 350,000.
+constexpr size_t kMaxElements = size_t{1} << 21;
+
 }  // namespace xml_limits

@@ -7,20 +7,12 @@
 
 namespace xml_detail {
 
-void* XmlArena::allocateBytes(size_t bytes, size_t align) {
-  size_t pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  if (pad + bytes > left_) {
-    size_t size = bytes + align > nextBlock_ ? bytes + align : nextBlock_;
-    if (nextBlock_ < (size_t{4} << 20)) nextBlock_ *= 2;
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
-    next_ = blocks_.back().get();
-    left_ = size;
-    pad = (align - reinterpret_cast<uintptr_t>(next_) % align) % align;
-  }
-  char* out = next_ + pad;
-  next_ = out + bytes;
-  left_ -= pad + bytes;
-  return out;
+void XmlArena::newBlock(size_t atLeast) {
+  size_t size = atLeast > nextBlock_ ? atLeast : nextBlock_;
+  nextBlock_ = nextBlock_ < (size_t{1} << 20) ? size_t{1} << 20 : nextBlock_;
+  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  next_ = blocks_.back().get();
+  left_ = size;
 }
 
 void releaseElement(XmlElement* element) {
@@ -55,7 +47,9 @@ bool sameNameIgnoringCase(const WCHAR* a, const WCHAR* b) {
   return _wcsicmp(a, b) == 0;
 }
 
-int startIndex(const int* position) { return position && *position > 0 ? *position : 0; }
+int startIndex(const int* position) {
+  return position && *position > 0 ? *position : 0;
+}
 
 }  // namespace
 
@@ -63,7 +57,9 @@ XmlNode::XmlNode(XmlElement* element) noexcept : element_(element) {
   if (element_) ++element_->references;
 }
 XmlNode::XmlNode(const XmlNode& other) noexcept : XmlNode(other.element_) {}
-XmlNode::XmlNode(XmlNode&& other) noexcept : element_(other.element_) { other.element_ = nullptr; }
+XmlNode::XmlNode(XmlNode&& other) noexcept : element_(other.element_) {
+  other.element_ = nullptr;
+}
 XmlNode& XmlNode::operator=(XmlNode other) noexcept {
   std::swap(element_, other.element_);
   return *this;
@@ -72,11 +68,19 @@ XmlNode::~XmlNode() {
   if (element_) xml_detail::releaseElement(element_);
 }
 
-const WCHAR* XmlNode::name() const { return element_ ? element_->name : nullptr; }
-bool XmlNode::isDeclaration() const { return element_ && element_->isDeclaration; }
-XmlNode XmlNode::parent() const { return XmlNode(element_ ? element_->parent : nullptr); }
+const WCHAR* XmlNode::name() const {
+  return element_ ? element_->name : nullptr;
+}
+bool XmlNode::isDeclaration() const {
+  return element_ && element_->isDeclaration;
+}
+XmlNode XmlNode::parent() const {
+  return XmlNode(element_ ? element_->parent : nullptr);
+}
 
-int XmlNode::childCount() const { return element_ ? element_->childCount : 0; }
+int XmlNode::childCount() const {
+  return element_ ? element_->childCount : 0;
+}
 
 XmlNode XmlNode::child(int index) const {
   if (!element_ || index < 0 || index >= element_->childCount) return XmlNode();
@@ -92,7 +96,9 @@ XmlNode XmlNode::findChild(const WCHAR* name, int* position) const {
   return XmlNode();
 }
 
-int XmlNode::attributeCount() const { return element_ ? element_->attributeCount : 0; }
+int XmlNode::attributeCount() const {
+  return element_ ? element_->attributeCount : 0;
+}
 
 const XmlAttribute* XmlNode::attributeAt(int index) const {
   if (index < 0 || index >= attributeCount()) return nullptr;
@@ -108,21 +114,27 @@ const WCHAR* XmlNode::attribute(const WCHAR* name, int* position) const {
   return nullptr;
 }
 
-int XmlNode::textCount() const { return element_ ? element_->textCount : 0; }
+int XmlNode::textCount() const {
+  return element_ ? element_->textCount : 0;
+}
 
 const WCHAR* XmlNode::text(int index) const {
   if (index < 0 || index >= textCount()) return nullptr;
   return element_->texts[index];
 }
 
-int XmlNode::rawSectionCount() const { return element_ ? element_->rawSectionCount : 0; }
+int XmlNode::rawSectionCount() const {
+  return element_ ? element_->rawSectionCount : 0;
+}
 
 const XmlRawSection* XmlNode::rawSection(int index) const {
   if (index < 0 || index >= rawSectionCount()) return nullptr;
   return &element_->rawSections[index];
 }
 
-int XmlNode::contentCount() const { return element_ ? element_->contentCount : 0; }
+int XmlNode::contentCount() const {
+  return element_ ? element_->contentCount : 0;
+}
 
 XmlContentItem XmlNode::contentAt(int index) const {
   if (index < 0 || index >= contentCount()) return {XmlContentKind::Child, -1};

@@ -20,7 +20,9 @@ namespace {
 
 // ---- Character classes -----------------------------------------------------------------------
 
-bool isSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isSpace(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // Characters that end a Text token (besides "/>"): blanks, markup and the terminating zero.
 constexpr std::array<bool, 128> kEndsText = [] {
@@ -29,7 +31,9 @@ constexpr std::array<bool, 128> kEndsText = [] {
   return table;
 }();
 
-bool endsText(char16_t c) { return c < 128 && kEndsText[c]; }
+bool endsText(char16_t c) {
+  return c < 128 && kEndsText[c];
+}
 
 // ---- Raw sections ----------------------------------------------------------------------------
 
@@ -165,7 +169,9 @@ struct NamedEntity {
 constexpr NamedEntity kNamedEntities[] = {
     {u"amp;", u'&'}, {u"lt;", u'<'}, {u"gt;", u'>'}, {u"quot;", u'"'}, {u"apos;", u'\''}};
 
-char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
+char16_t asciiLower(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + 32 : c;
+}
 
 int digitValue(char16_t c, int base) {
   if (c >= u'0' && c <= u'9') return c - u'0';
@@ -315,6 +321,7 @@ class Parser {
     Token name = tokens_.next();
     if (name.kind != TokenKind::Text) return fail(XmlErrorBadTagName);
     if (depth_ > xml_limits::kMaxDepth) return fail(XmlErrorTooDeep);
+    if (document_->liveElements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
     XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
@@ -330,7 +337,8 @@ class Parser {
   Answer readEndTag(int f, const char16_t* at) {
     if (!storePendingRun(f, at)) return Answer::Stop;
     Token name = tokens_.next();
-    if (name.kind != TokenKind::Text || tokens_.next().kind != TokenKind::TagEnd) return fail(XmlErrorBadEndTag);
+    if (name.kind != TokenKind::Text || tokens_.next().kind != TokenKind::TagEnd)
+      return fail(XmlErrorBadEndTag);
     pendingRun_ = tokens_.position();
     if (!matches(frames_[f].element, name)) {
       noteMissingEndTag(at);
@@ -375,7 +383,8 @@ class Parser {
             frame.state = AttributeState::HaveEquals;
             continue;
           }
-          if (t.kind == TokenKind::TagEnd || t.kind == TokenKind::ShortClose) return endTagAfterName(frame, t);
+          if (t.kind == TokenKind::TagEnd || t.kind == TokenKind::ShortClose)
+            return endTagAfterName(frame, t);
           return fail(XmlErrorBadTagToken);
         case AttributeState::HaveEquals:
           if (t.kind != TokenKind::Text && t.kind != TokenKind::QuotedText) return fail(XmlErrorBadTagToken);
@@ -593,7 +602,9 @@ bool allocateInput(InputBuffer& input, size_t size) {
   return true;
 }
 
-unsigned unitAt(const unsigned char* bytes, size_t i) { return bytes[2 * i] | bytes[2 * i + 1] << 8; }
+unsigned unitAt(const unsigned char* bytes, size_t i) {
+  return bytes[2 * i] | bytes[2 * i + 1] << 8;
+}
 
 bool isSixteenBit(const unsigned char* bytes, size_t size) {
   if (size < 2 || size % 2 != 0) return false;
@@ -619,7 +630,7 @@ XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {
   XmlError code;
   const char16_t* at;
   try {
-    document = std::make_unique<XmlDocument>();
+    document = std::make_unique<XmlDocument>(std::char_traits<char16_t>::length(text));
     Parser parser(text, document.get());
     top = parser.run();
     if (top->childCount == 0) parser.setCode(XmlErrorNoElement);
@@ -631,8 +642,8 @@ XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {
   fillResult(result, code, text, at);
   // From here the elements own the document: the last one to go frees it.
   document.release();
-  bool onlyOneChild = top->childCount == 1 && top->textCount == 0 && top->rawSectionCount == 0 &&
-                      top->attributeCount == 0;
+  bool onlyOneChild =
+      top->childCount == 1 && top->textCount == 0 && top->rawSectionCount == 0 && top->attributeCount == 0;
   XmlNode tree;
   if (code == XmlErrorNone || code == XmlErrorUnclosedElement || code == XmlErrorNoElement)
     tree = XmlNode(onlyOneChild ? top->children[0] : top);
@@ -684,8 +695,8 @@ XmlNode XmlReader::parseBuffer(const void* bytes, size_t size, XmlParseResult* r
 }
 
 XmlNode XmlReader::parseFile(LPCWSTR path, XmlParseResult* result) {
-  HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+  HANDLE file =
+      CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return failure(result, XmlErrorCannotOpen);
   DWORD high = 0;
   SetLastError(ERROR_SUCCESS);
@@ -700,9 +711,12 @@ XmlNode XmlReader::parseFile(LPCWSTR path, XmlParseResult* result) {
     code = XmlErrorCannotDecode;
   } else {
     DWORD read = 0;
-    if (!ReadFile(file, input.units.get(), low, &read, nullptr)) code = XmlErrorCannotOpen;
-    else if (read == 0) code = XmlErrorEmptyFile;
-    else input.size = read;
+    if (!ReadFile(file, input.units.get(), low, &read, nullptr))
+      code = XmlErrorCannotOpen;
+    else if (read == 0)
+      code = XmlErrorEmptyFile;
+    else
+      input.size = read;
     std::memset(reinterpret_cast<unsigned char*>(input.units.get()) + input.size, 0, 4);
   }
   CloseHandle(file);

@@ -12,19 +12,19 @@
 // Why a parse failed. Codes 0 to 14 are the reader's; 15 is the nesting limit of xml/xml_limits.h.
 enum XmlError : int {
   XmlErrorNone = 0,
-  XmlErrorUnclosedElement = 1,      // an element was left open or closed by another name's end tag
-  XmlErrorNoElement = 2,            // the outermost level holds no element
-  XmlErrorEmptyFile = 3,            // the file or buffer is empty
-  XmlErrorBadTagName = 4,           // "<" or "<?" not followed by a name
-  XmlErrorBadEndTag = 5,            // "</" not followed by a name and ">"
-  XmlErrorUnmatchedEndTag = 6,      // an end tag matches no open element
-  XmlErrorUnclosedRawSection = 7,   // a comment, CDATA, DOCTYPE or PRE section has no closing mark
-  XmlErrorBadTagToken = 8,          // a token not allowed at that place inside a tag
-  XmlErrorNoText = 9,               // no text to parse
-  XmlErrorCannotOpen = 10,          // the file cannot be opened or read
-  XmlErrorBadEntity = 12,           // an unknown entity or a malformed character reference
-  XmlErrorCannotDecode = 14,        // the text cannot be decoded, or the input is over the size limit
-  XmlErrorTooDeep = 15,             // elements nest deeper than the limit
+  XmlErrorUnclosedElement = 1,     // an element was left open or closed by another name's end tag
+  XmlErrorNoElement = 2,           // the outermost level holds no element
+  XmlErrorEmptyFile = 3,           // the file or buffer is empty
+  XmlErrorBadTagName = 4,          // "<" or "<?" not followed by a name
+  XmlErrorBadEndTag = 5,           // "</" not followed by a name and ">"
+  XmlErrorUnmatchedEndTag = 6,     // an end tag matches no open element
+  XmlErrorUnclosedRawSection = 7,  // a comment, CDATA, DOCTYPE or PRE section has no closing mark
+  XmlErrorBadTagToken = 8,         // a token not allowed at that place inside a tag
+  XmlErrorNoText = 9,              // no text to parse
+  XmlErrorCannotOpen = 10,         // the file cannot be opened or read
+  XmlErrorBadEntity = 12,          // an unknown entity or a malformed character reference
+  XmlErrorCannotDecode = 14,       // the text cannot be decoded, or the input is over the size limit
+  XmlErrorTooDeep = 15,            // elements nest deeper than the limit
 };
 
 // The outcome of a parse. line and column are 1-based; both 0 when the error has no position.

@@ -44,9 +44,9 @@ struct Window {
   DWORD style = 0;
   DWORD exStyle = 0;
   std::u16string text;
-  RECT rect{};           // in the parent's client coordinates; screen coordinates without a parent
+  RECT rect{};  // in the parent's client coordinates; screen coordinates without a parent
   HWND parent = nullptr;
-  HWND owner = nullptr;  // top-level windows only
+  HWND owner = nullptr;        // top-level windows only
   std::vector<HWND> children;  // z-order, bottom to top
   UINT_PTR id = 0;             // the child id (the menu argument of a top-level window)
   HINSTANCE instance = nullptr;
@@ -56,10 +56,10 @@ struct Window {
   bool erase = false;
   bool beganPaint = false;  // BeginPaint ran during the current WM_PAINT
   bool destroying = false;
-  bool topmost = false;     // stays above the other top-level windows
-  bool shellOwned = false;  // a shell bar: never activated, left out of describeWindows
-  HWND lastFocus = nullptr; // top-level windows: the focus given back when it is activated again
-  int published = 0;        // single-instance name of a top-level window, 0 when none
+  bool topmost = false;      // stays above the other top-level windows
+  bool shellOwned = false;   // a shell bar: left out of describeWindows; create it with WS_EX_NOACTIVATE
+  HWND lastFocus = nullptr;  // top-level windows: the focus given back when it is activated again
+  int published = 0;         // single-instance name of a top-level window, 0 when none
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   bool visible() const { return (style & WS_VISIBLE) != 0; }
@@ -67,6 +67,10 @@ struct Window {
   LONG width() const { return rect.right - rect.left; }
   LONG height() const { return rect.bottom - rect.top; }
 };
+
+// A registered class by name (without case) or by MAKEINTRESOURCE of its atom; nullptr when none.
+WindowClass* findClass(LPCWSTR name);
+void resetClasses();
 
 // The live window of a handle of this process, or nullptr.
 Window* windowObject(HWND window);
@@ -94,9 +98,46 @@ RECT defaultWindowRect();
 // Height of the navigation bar and of the menu bar: 26 pixels at 96 dots per inch, scaled.
 int barHeight();
 
-// ---- Hooks for the shell -----------------------------------------------------------------------
+// ---- Shared between the window manager's files --------------------------------------------------
 
 enum class WindowChange : uint8_t { Created, Destroyed, Activated, TextChanged, Shown, Hidden, Moved };
+
+void notifyWindowChange(WindowChange change, HWND window);
+// Z-order among siblings (insertAfter as SetWindowPos takes it); answers whether the order changed.
+bool reorderWindow(Window& window, HWND insertAfter);
+// Raises a top-level window to the top of its band, then the windows it owns above it.
+void bringToTop(Window& window);
+// Activates a top-level window (WM_ACTIVATE to the old and the new one, then the focus).
+void activateWindow(HWND window);
+bool canActivate(const Window& window);
+// A window is about to be hidden, detached or destroyed: the focus and the activation leave it.
+void windowLeaving(Window& window);
+// Forgets a freed window in the focus, activation and input state.
+void forgetFocus(HWND window);
+void forgetInput(HWND window);
+void killWindowTimers(HWND window);
+// Adds the client rectangle to the update regions: the window's, and its children's unless it has
+// WS_CLIPCHILDREN (allChildren: always).
+void invalidateClient(Window& window, const RECT& clientRect, bool erase, bool allChildren);
+void invalidateWholeWindow(Window& window);
+// Drops the update regions of the window and its descendants (it was hidden).
+void dropUpdates(Window& window);
+// Sends WM_PAINT now; validates the window when its procedure did not open painting.
+LRESULT paintNow(HWND window);
+// The first shown window with an update region, parents first; filter: only that window.
+HWND nextWindowToPaint(HWND filter);
+// Window contexts of a freed window draw nothing any more.
+void orphanWindowContexts(HWND window);
+void queueInput(const MSG& msg);
+// Milliseconds on the display's clock (0 without a display).
+int64_t displayNow();
+void setWindowTextValue(Window& window, const std::u16string& text);
+void resetFocus();
+void resetInput();
+void resetQueue();
+
+// ---- Hooks for the shell -----------------------------------------------------------------------
+
 // Told after each change of a window the shell may show (its title in the navigation bar, its ok
 // button). One observer; an empty function removes it.
 void setWindowObserver(std::function<void(WindowChange, HWND)> observer);
@@ -109,7 +150,8 @@ void setCloseHandler(std::function<bool()> handler);
 // Runs a nested message loop on the one queue until done() holds (checked before each message).
 // Answers false when WM_QUIT arrived first; the quit request is then posted again for the outer loop.
 bool runMessageLoop(const std::function<bool()>& done);
-// How many message loops are running now (GetMessage calls in progress, nested).
+// How many runMessageLoop calls are in progress; past kMaxMessageLoopDepth the process stops with a
+// message (runaway nesting is a fault of the program).
 int messageLoopDepth();
 
 // Carries out a close request as the user's "end the program" (what the pump does with CloseRequest).

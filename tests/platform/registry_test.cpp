@@ -254,6 +254,12 @@ TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldState) {
   for (const auto& entry : std::filesystem::directory_iterator(config_)) entries += entry.exists();
   EXPECT_EQ(entries, 1u) << "a temporary file was left";
 
+  // A registry file that is there but cannot be read is not replaced.
+  plat::setConfigFolder(config_);
+  EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, 0, nullptr, &key, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(std::filesystem::exists(file() + "/blocked"));
+
   // A config folder that cannot be made: below a plain file.
   folder_.write("plain", "x");
   plat::setConfigFolder(folder_ / "plain/config");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,9 @@
 
 namespace {
 
-std::u16string str(const WCHAR* s) { return s ? std::u16string(s) : std::u16string(u"<null>"); }
+std::u16string str(const WCHAR* s) {
+  return s ? std::u16string(s) : std::u16string(u"<null>");
+}
 
 XmlNode parse(const std::u16string& text, XmlParseResult* result = nullptr) {
   return XmlReader::parseText(text.c_str(), result);
@@ -49,8 +53,10 @@ std::u16string outline(const XmlNode& node) {
 std::string utf8(const std::u16string& s) {
   std::string out;
   for (char16_t c : s) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0x800) out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
+    if (c < 0x80)
+      out += static_cast<char>(c);
+    else if (c < 0x800)
+      out += {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 63))};
     else
       out += {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 63)),
               static_cast<char>(0x80 | (c & 63))};
@@ -76,8 +82,7 @@ TEST(XmlReaderTest, BuildsTreesByTheReaderRules) {
       {u"<a><PRE> a<b>  </PRE></a>", XmlErrorNone, u"a{#<PRE> a<b>  </PRE>}"},
       {u"<a><pre>x</pre></a>", XmlErrorNone, u"a{pre{\"x\"}}"},
       {u"<!DOCTYPE a><a/>", XmlErrorNone, u"(top){#<!DOCTYPE a>|a}"},
-      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a/>", XmlErrorNone,
-       u"(top){#<!DOCTYPE a [<!ENTITY e \"v\">]>|a}"},
+      {u"<!DOCTYPE a [<!ENTITY e \"v\">]><a/>", XmlErrorNone, u"(top){#<!DOCTYPE a [<!ENTITY e \"v\">]>|a}"},
       // Attributes: without value, double and single quotes, unquoted, entities in values.
       {u"<a flag x=\"1\" Y='2'/>", XmlErrorNone, u"a[flag,x=1,Y=2]"},
       {u"<a x=1 y=a&amp;b z='it&apos;s'>t</a>", XmlErrorNone, u"a[x=1,y=a&b,z=it's]{\"t\"}"},
@@ -210,7 +215,7 @@ TEST(XmlReaderTest, ChildHandlesOutliveTheirTree) {
   EXPECT_EQ(str(copy.name()), u"a");
 }
 
-TEST(XmlReaderTest, BoundsNestingAndRunsOfQuotes) {
+TEST(XmlReaderTest, BoundsNestingElementsAndRunsOfQuotes) {
   auto nested = [](int depth) {
     std::u16string s;
     for (int i = 0; i < depth; ++i) s += u"<e>";
@@ -225,6 +230,15 @@ TEST(XmlReaderTest, BoundsNestingAndRunsOfQuotes) {
   EXPECT_TRUE(tree.isEmpty());
   tree = parse(nested(2'000'000), &result);
   EXPECT_EQ(result.error, XmlErrorTooDeep);
+
+  // Elements beyond the limit: the tree would take far more memory than the text.
+  std::u16string many;
+  for (size_t i = 0; i < xml_limits::kMaxElements; ++i) many += u"<a/>";
+  EXPECT_EQ(parse(many, &result).childCount(), static_cast<int>(xml_limits::kMaxElements));
+  EXPECT_EQ(result.error, XmlErrorNone);
+  many += u"<a/>";
+  EXPECT_TRUE(parse(many, &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotDecode);
 
   // Quotes without partner inside a tag must not make the scan quadratic (this would take hours).
   std::u16string quotes = u"<a ";
@@ -242,14 +256,16 @@ std::vector<unsigned char> bytesOf(std::initializer_list<int> lead, const std::s
 std::vector<unsigned char> utf16le(const std::u16string& s, bool mark) {
   std::vector<unsigned char> out;
   if (mark) out = {0xFF, 0xFE};
-  for (char16_t c : s) out.insert(out.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
+  for (char16_t c : s)
+    out.insert(out.end(), {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8)});
   return out;
 }
 
 TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
   const std::u16string pe = u"<a>\u041F\u0440\u0438</a>";
   std::vector<unsigned char> bigEndian = {0xFE, 0xFF};
-  for (char16_t c : pe) bigEndian.insert(bigEndian.end(), {static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
+  for (char16_t c : pe)
+    bigEndian.insert(bigEndian.end(), {static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)});
   const struct {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -270,6 +286,34 @@ TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
     EXPECT_EQ(result.error, XmlErrorNone) << c.what;
     EXPECT_EQ(str(tree.text(0)), c.text) << c.what;
   }
+}
+
+std::u16string writeFile(const std::string& name, const std::string& bytes) {
+  std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_test_" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  std::u16string device;
+  for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
+  return device;
+}
+
+TEST(XmlReaderTest, ReadsFilesByDevicePath) {
+  XmlParseResult result;
+  XmlNode tree = XmlReader::parseFile(writeFile("ok.xml", "\xEF\xBB\xBF<a>\xD0\x9F</a>").c_str(), &result);
+  EXPECT_EQ(result.error, XmlErrorNone);
+  EXPECT_EQ(str(tree.text(0)), u"\u041F");
+  EXPECT_TRUE(XmlReader::parseFile(writeFile("empty.xml", "").c_str(), &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorEmptyFile);
+  EXPECT_TRUE(XmlReader::parseFile(u"\\no\\such\\file.xml", &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotOpen);
+  EXPECT_EQ(result.line, 0);
+  EXPECT_TRUE(XmlReader::parseFile(nullptr, &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotOpen);
+  // Over the size limit (a sparse file): refused before anything is allocated for it.
+  std::u16string huge = writeFile("huge.xml", "<a>");
+  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_test_huge.xml",
+                               xml_limits::kMaxInputBytes + 1);
+  EXPECT_TRUE(XmlReader::parseFile(huge.c_str(), &result).isEmpty());
+  EXPECT_EQ(result.error, XmlErrorCannotDecode);
 }
 
 TEST(XmlReaderTest, RefusesEmptyAndMissingInput) {

@@ -1,0 +1,100 @@
+#include "controls/offscreen_surface.h"
+
+#include <cstdint>
+
+OffscreenSurface::~OffscreenSurface() {
+  if (!bitmap_) return;
+  endDraw();
+  DeleteObject(bitmap_);
+}
+
+bool OffscreenSurface::create(int width, int height) {
+  endDraw();
+  if (bitmap_) DeleteObject(bitmap_);
+  bitmap_ = nullptr;
+  pixels_ = nullptr;
+  width_ = width;
+  height_ = height;
+  stride_ = (width + 3) / 4 * 4;
+
+  BITMAPINFO info{};
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = stride_;
+  h.biHeight = height;
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  int64_t imageSize = int64_t(stride_) * height * 3;
+  h.biSizeImage = (imageSize > 0 && imageSize <= INT32_MAX) ? static_cast<DWORD>(imageSize) : 0;
+  h.biXPelsPerMeter = 3780;
+  h.biYPelsPerMeter = 3780;
+  // DIB sections need no screen context here; the null context stands for the screen.
+  void* bits = nullptr;
+  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  pixels_ = bitmap_ ? static_cast<BYTE*>(bits) : nullptr;
+  return true;
+}
+
+bool OffscreenSurface::createFilled(int width, int height, DWORD colour) {
+  create(width, height);
+  if (!pixels_) return true;
+  const BYTE blue = colour & 0xFF, green = (colour >> 8) & 0xFF, red = (colour >> 16) & 0xFF;
+  for (int row = 0; row < height_; ++row) {
+    BYTE* p = pixels_ + size_t(row) * stride_ * 3;
+    for (int column = 0; column < width_; ++column, p += 3) {
+      p[0] = blue;
+      p[1] = green;
+      p[2] = red;
+    }
+  }
+  return true;
+}
+
+bool OffscreenSurface::createFromBitmap(HBITMAP source) {
+  BITMAP description{};
+  if (!GetObject(source, sizeof description, &description)) return false;
+  create(description.bmWidth, description.bmHeight);
+  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, bitmap_);
+  BitBlt(to, 0, 0, width_, height_, from, 0, 0, SRCCOPY);
+  SelectObject(from, oldFrom);
+  SelectObject(to, oldTo);
+  DeleteDC(from);
+  DeleteDC(to);
+  return true;
+}
+
+BOOL OffscreenSurface::copyFrom(HDC source, int left, int top, int right, int bottom) {
+  create(right - left, bottom - top);
+  HDC dc = beginDraw();
+  if (!dc) return FALSE;
+  return BitBlt(dc, 0, 0, right - left, bottom - top, source, left, top, SRCCOPY);
+}
+
+HDC OffscreenSurface::beginDraw() {
+  if (drawContext_) return drawContext_;
+  drawContext_ = CreateCompatibleDC(nullptr);
+  if (!drawContext_) return nullptr;
+  previousBitmap_ = SelectObject(drawContext_, bitmap_);
+  return drawContext_;
+}
+
+void OffscreenSurface::endDraw() {
+  if (!drawContext_) return;
+  SelectObject(drawContext_, previousBitmap_);
+  DeleteDC(drawContext_);
+  drawContext_ = nullptr;
+  previousBitmap_ = nullptr;
+}
+
+BOOL OffscreenSurface::blitTo(HDC target, int x, int y) {
+  endDraw();
+  HDC dc = CreateCompatibleDC(target);
+  if (!dc) return 0;
+  HGDIOBJ previous = SelectObject(dc, bitmap_);
+  BOOL result = BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY);
+  if (previous) SelectObject(dc, previous);
+  DeleteDC(dc);
+  return result;
+}

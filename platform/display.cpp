@@ -1,0 +1,41 @@
+// The one display the device runs on. Only the user-interface thread installs and uses it; wake() may come
+// from another thread, so the swap and the wake-up share a lock.
+#include <mutex>
+
+#include "platform/display_driver.h"
+#include "platform/internal/window_manager.h"
+
+namespace plat {
+namespace {
+
+std::mutex& driverLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+std::unique_ptr<DisplayDriver>& driver() {
+  static std::unique_ptr<DisplayDriver> current;
+  return current;
+}
+
+}  // namespace
+
+DisplayDriver* display() {
+  return driver().get();
+}
+
+void setDisplay(std::unique_ptr<DisplayDriver> next) {
+  std::unique_ptr<DisplayDriver> previous;
+  {
+    std::lock_guard<std::mutex> guard(driverLock());
+    previous = std::move(driver());
+    driver() = std::move(next);
+  }
+}
+
+void wakeDisplay() {
+  std::lock_guard<std::mutex> guard(driverLock());
+  if (driver()) driver()->wake();
+}
+
+}  // namespace plat

@@ -1,0 +1,41 @@
+// Picture files (PNG, GIF, JPEG, BMP) decoded to a plain 24-bit picture, and that picture turned into a
+// bitmap. The bytes are outside data: sizes are checked against the buffer, and pictures above
+// kMaxPicturePixels are refused before anything is allocated for them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/win_types.h"
+
+namespace plat {
+
+enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp, Icon };
+
+// The format by the file's first bytes.
+PictureFormat sniffPicture(std::span<const uint8_t> bytes);
+// "PNG", "GIF", "JPEG", "BMP", "ICO" or "unknown".
+const char* pictureFormatName(PictureFormat format);
+
+constexpr int64_t kMaxPicturePixels = int64_t(64) << 20;
+
+// Rows from the top down, each width * 3 bytes of blue, green, red, without padding.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+
+  const uint8_t* at(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * 3; }
+};
+
+// Decodes a whole picture file. PNG and BMP colours come out exactly as stored (so the transparent
+// magenta stays exact); PNG pixels less than half opaque and transparent GIF pixels become magenta.
+// False with a reason, the picture left empty.
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error);
+
+// A new 24-bit bottom-up DIB section holding the picture; NULL when it cannot be made.
+HBITMAP createBitmapFromPicture(const Picture& picture);
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+// quellar-map: converts a picture (PNG) to the map file data.map, or a map file back to PNG. The
+// direction follows the input: a picture file becomes a map, anything else is read as a map.
+// Exit codes: 0 done, 1 bad input, 2 wrong usage.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/map/map_convert.h"
+
+namespace {
+
+bool looksLikePicture(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t head[8] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  return plat::sniffPicture(std::span<const uint8_t>(head, static_cast<size_t>(in.gcount()))) !=
+         plat::PictureFormat::Unknown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+    std::fputs(
+        "usage: quellar-map INPUT.png OUTPUT.map    (picture to map file)\n"
+        "       quellar-map INPUT.map OUTPUT.png    (map file to picture)\n",
+        stderr);
+    return 2;
+  }
+  std::string input = argv[1], output = argv[2], error;
+  plat::Picture picture;
+  bool toMap = looksLikePicture(input);
+  bool read = toMap ? mapfile::readPicture(input, picture, error) : mapfile::readMap(input, picture, error);
+  if (!read) {
+    std::fprintf(stderr, "quellar-map: %s: %s\n", input.c_str(), error.c_str());
+    return 1;
+  }
+  bool written = toMap ? mapfile::writeMap(output, picture, error) : mapfile::writePng(output, picture, error);
+  if (!written) {
+    std::fprintf(stderr, "quellar-map: %s: %s\n", output.c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("quellar-map: %s: %dx%d\n", output.c_str(), picture.width, picture.height);
+  return 0;
+}

@@ -1,0 +1,136 @@
+// Files are written beside their target and renamed into place, so a failure leaves nothing half made.
+#include "tools/map/map_convert.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace mapfile {
+namespace {
+
+constexpr uint64_t kMaxInput = uint64_t(1) << 30;
+
+bool fail(std::string& error, const std::string& reason) {
+  error = reason;
+  return false;
+}
+
+bool readAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "no such file");
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail(error, "cannot read the file");
+  if (size > kMaxInput) return fail(error, "the file is larger than 1 GiB");
+  std::ifstream in(path, std::ios::binary);
+  bytes.resize(static_cast<size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+    return fail(error, "cannot read the file");
+  return true;
+}
+
+bool replaceWith(const std::string& temporary, const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (!ec) return true;
+  std::filesystem::remove(temporary, ec);
+  return fail(error, "cannot write the file");
+}
+
+int32_t le32(const uint8_t* p) {
+  return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+}
+
+void putLe32(std::ofstream& out, uint32_t v) {
+  char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+  out.write(b, 4);
+}
+
+struct PngWrite {
+  FILE* file = nullptr;
+  const plat::Picture* picture = nullptr;
+  std::vector<png_bytep> rows;
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+};
+
+void pngWarning(png_structp, png_const_charp) {}
+
+bool runPngWrite(PngWrite& s) {
+  if (setjmp(png_jmpbuf(s.png))) return false;
+  png_init_io(s.png, s.file);
+  png_set_IHDR(s.png, s.info, s.picture->width, s.picture->height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(s.png, s.info);
+  png_set_bgr(s.png);
+  png_write_image(s.png, s.rows.data());
+  png_write_end(s.png, nullptr);
+  return true;
+}
+
+}  // namespace
+
+bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
+  out = plat::Picture();
+  std::vector<uint8_t> bytes;
+  if (!readAll(path, bytes, error)) return false;
+  if (bytes.size() < 8) return fail(error, "the file is shorter than the 8-byte header");
+  int64_t width = le32(bytes.data()), height = le32(bytes.data() + 4);
+  if (width <= 0 || height <= 0) return fail(error, "width and height must be above 0");
+  if (width * height > plat::kMaxPicturePixels) return fail(error, "the picture is too large");
+  uint64_t need = 8 + uint64_t(width) * height * 3;
+  if (bytes.size() < need)
+    return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
+                           std::to_string(width) + "x" + std::to_string(height) + ")");
+  out.width = static_cast<int>(width);
+  out.height = static_cast<int>(height);
+  out.pixels.assign(bytes.begin() + 8, bytes.begin() + static_cast<ptrdiff_t>(need));
+  return true;
+}
+
+bool writeMap(const std::string& path, const plat::Picture& picture, std::string& error) {
+  std::string temporary = path + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    putLe32(out, static_cast<uint32_t>(picture.width));
+    putLe32(out, static_cast<uint32_t>(picture.height));
+    out.write(reinterpret_cast<const char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
+    if (!out.flush()) {
+      std::error_code ec;
+      std::filesystem::remove(temporary, ec);
+      return fail(error, "cannot write the file");
+    }
+  }
+  return replaceWith(temporary, path, error);
+}
+
+bool readPicture(const std::string& path, plat::Picture& out, std::string& error) {
+  std::vector<uint8_t> bytes;
+  return readAll(path, bytes, error) && plat::decodePicture(bytes, out, error);
+}
+
+bool writePng(const std::string& path, const plat::Picture& picture, std::string& error) {
+  std::string temporary = path + ".tmp";
+  PngWrite s;
+  s.picture = &picture;
+  s.file = std::fopen(temporary.c_str(), "wb");
+  if (!s.file) return fail(error, "cannot write the file");
+  for (int y = 0; y < picture.height; ++y)
+    s.rows.push_back(const_cast<png_bytep>(picture.pixels.data() + size_t(y) * picture.width * 3));
+  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+  if (s.png) s.info = png_create_info_struct(s.png);
+  bool ok = s.info && runPngWrite(s);
+  png_destroy_write_struct(&s.png, s.info ? &s.info : nullptr);
+  ok = (std::fclose(s.file) == 0) && ok;
+  if (!ok) {
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+    return fail(error, "cannot write the file");
+  }
+  return replaceWith(temporary, path, error);
+}
+
+}  // namespace mapfile
