@@ -149,9 +149,11 @@ void openSubmenu(size_t levelIndex, bool select) {
   }
 }
 
+// Input filters run inside GetMessage: a message wakes the menu's loop to see that it is done.
 void finish(UINT command) {
   tracker->chosen = command;
   tracker->done = true;
+  PostMessage(nullptr, WM_NULL, 0, 0);
 }
 
 // Carries out the level's selected item: a command ends the menu, a submenu opens.
@@ -246,7 +248,8 @@ bool validLevels() {
 }  // namespace
 
 bool popupInput(const InputEvent& event) {
-  if (event.type == InputEvent::Type::KeyUp && swallowKeyUp && event.key == swallowKeyUp && !tracker) {
+  if (event.type == InputEvent::Type::KeyUp && swallowKeyUp && event.key == swallowKeyUp &&
+      (!tracker || tracker->done)) {
     swallowKeyUp = 0;
     return true;
   }
