@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/module.h"
+#include "platform/win_module.h"
 #include "resources/icon_images.h"
 
 namespace resources {
@@ -115,6 +117,32 @@ std::vector<uint8_t> bytesOf(const unsigned char* data, size_t size) {
   return {data, data + size};
 }
 
+// The executable's module answers from the table of all().
+class TableSource final : public plat::ResourceSource {
+ public:
+  plat::ResourceStatus findResource(const plat::ResourceName& type, const plat::ResourceName& name,
+                                    std::span<const uint8_t>& data) const override {
+    bool typeSeen = false;
+    for (const Resource& r : all()) {
+      if (!plat::ResourceName::fromArgument(r.type).matches(type)) continue;
+      typeSeen = true;
+      if (!plat::ResourceName::fromArgument(r.name).matches(name)) continue;
+      data = std::span<const uint8_t>(r.bytes);
+      return plat::ResourceStatus::Found;
+    }
+    return typeSeen ? plat::ResourceStatus::NoName : plat::ResourceStatus::NoType;
+  }
+  std::vector<plat::ResourceName> resourceNames(const plat::ResourceName& type) const override {
+    std::vector<plat::ResourceName> names;
+    for (const Resource& r : all())
+      if (plat::ResourceName::fromArgument(r.type).matches(type))
+        names.push_back(plat::ResourceName::fromArgument(r.name));
+    return names;
+  }
+};
+
+HMODULE installed = nullptr;
+
 }  // namespace
 
 const std::vector<Resource>& all() {
@@ -132,6 +160,12 @@ const std::vector<Resource>& all() {
     return r;
   }();
   return table;
+}
+
+void install() {
+  if (!installed || !FindResource(installed, MAKEINTRESOURCE(1), MAKEINTRESOURCE(kString)))
+    installed = plat::createBuiltinModule(std::make_unique<TableSource>());
+  plat::setExecutableModule(installed);
 }
 
 }  // namespace resources
