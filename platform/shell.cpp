@@ -7,7 +7,6 @@
 namespace plat {
 namespace {
 
-bool started = false;
 bool refreshing = false;
 
 // Which part of the shell the current stylus gesture belongs to, decided when the stylus goes down.
@@ -56,12 +55,10 @@ ShellMetrics shellMetrics() {
 }
 
 void startShell() {
-  if (!started) {
-    started = true;
-    setWindowObserver(onWindowChange);
-    setInputFilter(onInput);
-    setCloseHandler(cancelPopup);
-  }
+  // Installed every time: a reset of the window manager drops its hooks.
+  setWindowObserver(onWindowChange);
+  setInputFilter(onInput);
+  setCloseHandler(cancelPopup);
   createNavBar();
 }
 
@@ -71,8 +68,6 @@ void stopShell() {
   resetNavBar();
   releaseShellFonts();
   gesture = Gesture::None;
-  if (!started) return;
-  started = false;
   setWindowObserver(nullptr);
   setInputFilter(nullptr);
   setCloseHandler(nullptr);

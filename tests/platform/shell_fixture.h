@@ -131,14 +131,18 @@ class ShellTest : public testing::Test {
     plat::setDisplay(std::move(driver));
     plat::screen().resize(width, height, dpi, dpi);
     received().clear();
+    gdiObjectsBefore = plat::liveGdiObjects();
     plat::startShell();
   }
+  size_t gdiObjectsBefore = 0;
 
   void TearDown() override {
     plat::stopShell();
     plat::resetWindowManager();
     EXPECT_EQ(plat::liveWindows(), 0u);
     EXPECT_EQ(plat::liveMenus(), 0u) << "a menu was left alive";
+    EXPECT_EQ(plat::liveDeviceContexts(), 0u);
+    EXPECT_EQ(plat::liveGdiObjects(), gdiObjectsBefore) << "pens, brushes or fonts were left";
     plat::setDisplay(nullptr);
   }
 
