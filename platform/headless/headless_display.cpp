@@ -1,0 +1,347 @@
+// The headless display keeps the device screen in memory and takes its input from a script instead of
+// a person. It exists so that the whole program can run where there is no screen at all (build
+// machines, tests, quick checks over SSH) and so that a run repeats exactly: its clock is virtual and
+// moves only when the script says `wait`, so timers fire at the same point of every run. What it shows
+// is read back as PNG snapshots of the frame buffer and as the window tree in JSON. It is a full
+// display, chosen with --headless, and goes through the same device start and message pump as the
+// SDL window.
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+
+#include "platform/display_driver.h"
+#include "platform/headless/png_snapshot.h"
+#include "platform/headless/script.h"
+#include "platform/headless/virtual_clock.h"
+#include "platform/headless/window_dump.h"
+#include "platform/internal/device_description.h"
+
+namespace plat {
+
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+// After the script the run ends as a user would end it: one close request per open menu, dialog or
+// main window. A program still running after this many has ignored them.
+constexpr int kMaxCloseRequests = 32;
+// A script file larger than this is not a script.
+constexpr std::streamsize kMaxScriptBytes = 16 << 20;
+constexpr int kScriptFailure = 3;
+
+bool readAll(std::istream& in, std::string& text, std::string& error) {
+  text.clear();
+  char buffer[65536];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+    if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+      error = "the script is larger than 16 MiB";
+      return false;
+    }
+  }
+  if (in.bad()) {
+    error = "cannot read the script";
+    return false;
+  }
+  return true;
+}
+
+bool writeText(const std::string& path, const std::string& text, std::string& error) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  if (out) return true;
+  error = "cannot write " + path;
+  return false;
+}
+
+// The point a tap on the rectangle hits: its middle.
+void middle(const RECT& r, int& x, int& y) {
+  x = static_cast<int>((static_cast<int64_t>(r.left) + r.right) / 2);
+  y = static_cast<int>((static_cast<int64_t>(r.top) + r.bottom) / 2);
+}
+
+class HeadlessDisplay final : public DisplayDriver {
+ public:
+  bool open(const device::Options& options, std::string& error) override {
+    width_ = options.width;
+    height_ = options.height;
+    dpi_ = options.dpi;
+    scriptName_ = options.script == "-" ? "<stdin>" : options.script;
+    if (options.script.empty()) return true;
+    std::string text;
+    if (options.script == "-") {
+      if (!readAll(std::cin, text, error)) return false;
+    } else {
+      std::ifstream in(options.script, std::ios::binary);
+      if (!in) {
+        error = "cannot open the script " + options.script;
+        return false;
+      }
+      if (!readAll(in, text, error)) {
+        error = options.script + ": " + error;
+        return false;
+      }
+    }
+    return parseScript(text, scriptName_, width_, height_, commands_, error);
+  }
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  int dpi() const override { return dpi_; }
+
+  // The frame buffer is the picture; snapshots read it when the script asks.
+  void present(const Screen&, const Region&) override {}
+
+  bool waitEvent(int64_t deadline, InputEvent& event) override {
+    if (takeWake()) return wakeEvent(event);
+    while (!failed_ && next_ < commands_.size()) {
+      Step step = carryOut(commands_[next_], deadline, event);
+      if (step == Step::Event) return true;
+      if (step == Step::Deadline) return false;
+    }
+    return closeRequest(event);
+  }
+
+  int64_t now() const override { return clock_.now(); }
+  void setBusy(bool) override {}
+  void setTitle(const std::string&) override {}
+  void setIcon(HBITMAP) override {}
+
+  int finish(int exitCode) override {
+    if (failed_) return kScriptFailure;
+    if (closeRequests_ > 0) return exitCode;
+    // The program ended by itself: the script must have come to its end or to expect-exit.
+    size_t position = next_ + (phase_ > 0 ? 1 : 0);
+    if (position < commands_.size() && commands_[position].kind != Kind::ExpectExit) {
+      report(commands_[position],
+             "the program ended (code " + std::to_string(exitCode) + ") before this line");
+      return kScriptFailure;
+    }
+    return exitCode;
+  }
+
+  void wake() override {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    woken_ = true;
+    wakeSignal_.notify_all();
+  }
+
+ private:
+  enum class Step { Event, Deadline, Done };
+
+  Step carryOut(const ScriptCommand& c, int64_t deadline, InputEvent& event) {
+    switch (c.kind) {
+      case Kind::Tap:
+        return tap(c.x1, c.y1, event);
+      case Kind::Down:
+        return single(InputEvent::Type::StylusDown, c, event);
+      case Kind::Move:
+        return single(InputEvent::Type::StylusMove, c, event);
+      case Kind::Up:
+        return single(InputEvent::Type::StylusUp, c, event);
+      case Kind::Drag:
+        return drag(c, event);
+      case Kind::Key:
+        return key(c.key, event);
+      case Kind::SoftKey:
+      case Kind::Ok:
+        return tapShellButton(c, event);
+      case Kind::Wait:
+        return wait(c, deadline);
+      case Kind::Sleep:
+        return sleep(c, event);
+      case Kind::Snapshot:
+        return snapshot(c);
+      case Kind::Windows:
+        return windows(c);
+      case Kind::ExpectExit:
+        return fail(c, "expect-exit: the program is still running");
+    }
+    return fail(c, "unknown command");
+  }
+
+  Step done() {
+    ++next_;
+    phase_ = 0;
+    return Step::Done;
+  }
+
+  Step stylus(InputEvent::Type type, int x, int y, InputEvent& event) {
+    event = InputEvent{};
+    event.type = type;
+    event.x = x;
+    event.y = y;
+    return Step::Event;
+  }
+
+  Step single(InputEvent::Type type, const ScriptCommand& c, InputEvent& event) {
+    stylus(type, c.x1, c.y1, event);
+    done();
+    return Step::Event;
+  }
+
+  // One event per call: the up comes only after the program has handled what the down caused.
+  Step tap(int x, int y, InputEvent& event) {
+    if (phase_ == 0) {
+      phase_ = 1;
+      return stylus(InputEvent::Type::StylusDown, x, y, event);
+    }
+    stylus(InputEvent::Type::StylusUp, x, y, event);
+    done();
+    return Step::Event;
+  }
+
+  Step drag(const ScriptCommand& c, InputEvent& event) {
+    int step = phase_++;
+    if (step == 0) return stylus(InputEvent::Type::StylusDown, c.x1, c.y1, event);
+    if (step <= c.steps) {
+      int x = c.x1 + static_cast<int>(static_cast<int64_t>(c.x2 - c.x1) * step / c.steps);
+      int y = c.y1 + static_cast<int>(static_cast<int64_t>(c.y2 - c.y1) * step / c.steps);
+      return stylus(InputEvent::Type::StylusMove, x, y, event);
+    }
+    stylus(InputEvent::Type::StylusUp, c.x2, c.y2, event);
+    done();
+    return Step::Event;
+  }
+
+  Step key(unsigned code, InputEvent& event) {
+    event = InputEvent{};
+    event.key = code;
+    if (phase_ == 0) {
+      phase_ = 1;
+      event.type = InputEvent::Type::KeyDown;
+      return Step::Event;
+    }
+    event.type = InputEvent::Type::KeyUp;
+    done();
+    return Step::Event;
+  }
+
+  // softkey and ok tap where the shell shows the button now.
+  Step tapShellButton(const ScriptCommand& c, InputEvent& event) {
+    if (phase_ == 0) {
+      DeviceDescription d = describeDevice();
+      if (c.kind == Kind::Ok) {
+        if (!d.navOk) return fail(c, "ok: the navigation bar shows no ok button");
+        middle(d.navOkRect, buttonX_, buttonY_);
+      } else {
+        const SoftKeyDescription& k = c.right ? d.right : d.left;
+        const char* side = c.right ? "right" : "left";
+        if (!d.hasMenuBar) return fail(c, std::string("softkey ") + side + ": there is no menu bar");
+        if (k.state == "hidden") return fail(c, std::string("softkey ") + side + ": the key is not shown");
+        middle(k.rect, buttonX_, buttonY_);
+      }
+    }
+    return tap(buttonX_, buttonY_, event);
+  }
+
+  // Moves the clock to each timer deadline within the wait in turn, then to its end.
+  Step wait(const ScriptCommand& c, int64_t deadline) {
+    if (phase_ == 0) {
+      waitEnd_ = clock_.now() + c.ms;
+      phase_ = 1;
+    }
+    if (deadline <= waitEnd_) {
+      clock_.advanceTo(deadline);
+      return Step::Deadline;
+    }
+    clock_.advanceTo(waitEnd_);
+    return done();
+  }
+
+  // Real time passes; a wake from another process is delivered on the way and the sleep goes on.
+  Step sleep(const ScriptCommand& c, InputEvent& event) {
+    if (phase_ == 0) {
+      sleepEnd_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.ms);
+      phase_ = 1;
+    }
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    if (wakeSignal_.wait_until(lock, sleepEnd_, [this] { return woken_; })) {
+      woken_ = false;
+      wakeEvent(event);
+      return Step::Event;
+    }
+    return done();
+  }
+
+  Step snapshot(const ScriptCommand& c) {
+    std::string error;
+    if (!writePng(c.file, screen().pixels, error)) return fail(c, "snapshot: " + error);
+    return done();
+  }
+
+  Step windows(const ScriptCommand& c) {
+    std::string error;
+    if (!writeText(c.file, windowTreeJson(describeDevice()), error)) return fail(c, "windows: " + error);
+    return done();
+  }
+
+  // The line cannot be carried out: the rest of the script is dropped and the run ends with code 3.
+  Step fail(const ScriptCommand& c, const std::string& message) {
+    report(c, message);
+    failed_ = true;
+    return Step::Done;
+  }
+
+  void report(const ScriptCommand& c, const std::string& message) {
+    fprintf(stderr, "%s:%d: %s\n", scriptName_.c_str(), c.line, message.c_str());
+  }
+
+  bool closeRequest(InputEvent& event) {
+    if (closeRequests_ >= kMaxCloseRequests) {
+      fprintf(stderr, "%s: the program did not end after %d close requests\n", scriptName_.c_str(),
+              kMaxCloseRequests);
+      fflush(nullptr);
+      _exit(kScriptFailure);
+    }
+    ++closeRequests_;
+    event = InputEvent{};
+    event.type = InputEvent::Type::CloseRequest;
+    return true;
+  }
+
+  bool takeWake() {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    bool woken = woken_;
+    woken_ = false;
+    return woken;
+  }
+
+  bool wakeEvent(InputEvent& event) {
+    event = InputEvent{};
+    event.type = InputEvent::Type::Wake;
+    return true;
+  }
+
+  int width_ = 0;
+  int height_ = 0;
+  int dpi_ = 96;
+  std::string scriptName_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;  // the command being carried out
+  int phase_ = 0;    // how far it has come (events delivered)
+  int buttonX_ = 0, buttonY_ = 0;
+  int64_t waitEnd_ = 0;
+  std::chrono::steady_clock::time_point sleepEnd_;
+  bool failed_ = false;
+  int closeRequests_ = 0;
+  VirtualClock clock_;
+
+  std::mutex wakeMutex_;
+  std::condition_variable wakeSignal_;
+  bool woken_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayDriver> createHeadlessDisplay() {
+  return std::make_unique<HeadlessDisplay>();
+}
+
+}  // namespace plat

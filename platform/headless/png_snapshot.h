@@ -1,0 +1,13 @@
+// Writes 24-bit pictures (the screen frame buffer) as PNG files.
+#pragma once
+
+#include <string>
+
+#include "platform/internal/gdi_objects.h"
+
+namespace plat {
+
+// Writes the pixels as an 8-bit RGB PNG at path. False with a message when the file cannot be written.
+bool writePng(const std::string& path, const PixelView& pixels, std::string& error);
+
+}  // namespace plat

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace {
+
+struct Parsed {
+  bool ok = false;
+  device::Options options;
+  std::string error;
+  std::vector<std::string> rest;  // what the program gets, argv[0] first
+};
+
+Parsed parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "/opt/quellar/bin/quellar");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int argc = static_cast<int>(args.size());
+  Parsed p;
+  p.ok = device::parseOptions(argc, argv.data(), p.options, p.error);
+  if (p.ok) {
+    EXPECT_EQ(argv[argc], nullptr);
+    for (int i = 0; i < argc; ++i) p.rest.emplace_back(argv[i]);
+  }
+  return p;
+}
+
+TEST(DeviceOptions, DefaultsAreTheVgaWindow) {
+  Parsed p = parse({});
+  ASSERT_TRUE(p.ok);
+  EXPECT_EQ(p.options.width, 480);
+  EXPECT_EQ(p.options.height, 640);
+  EXPECT_EQ(p.options.dpi, 192);
+  EXPECT_EQ(p.options.zoom, 1);
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_FALSE(p.options.fullscreen);
+  EXPECT_EQ(p.options.exe, "/opt/quellar/bin/quellar");
+}
+
+TEST(DeviceOptions, DisplayProfilesAndSizes) {
+  struct Case {
+    std::vector<std::string> args;
+    int width, height, dpi;
+  } cases[] = {
+      {{"--display", "qvga"}, 240, 320, 96},
+      {{"--display", "vga"}, 480, 640, 192},
+      {{"--display", "wvga"}, 800, 480, 192},
+      {{"--display=wvga"}, 800, 480, 192},
+      {{"--display", "640x480"}, 640, 480, 96},
+      {{"--display", "320x240@131"}, 320, 240, 131},
+      {{"--display", "qvga", "--display", "wvga"}, 800, 480, 192},  // the last one counts
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    ASSERT_TRUE(p.ok) << c.args[0] << ": " << p.error;
+    EXPECT_EQ(p.options.width, c.width) << c.args.back();
+    EXPECT_EQ(p.options.height, c.height) << c.args.back();
+    EXPECT_EQ(p.options.dpi, c.dpi) << c.args.back();
+  }
+}
+
+TEST(DeviceOptions, TakesItsOwnAndLeavesTheRest) {
+  Parsed p = parse({"--headless", "--script", "run.txt", "--content", "/c", "--config=/cfg", "--zoom", "3",
+                    "--fullscreen", "page", "--", "--display", "x"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_TRUE(p.options.fullscreen);
+  EXPECT_EQ(p.options.script, "run.txt");
+  EXPECT_EQ(p.options.content, "/c");
+  EXPECT_EQ(p.options.config, "/cfg");
+  EXPECT_EQ(p.options.zoom, 3);
+  EXPECT_EQ(p.rest, (std::vector<std::string>{"/opt/quellar/bin/quellar", "page", "--display", "x"}));
+}
+
+TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // a part of the error
+  } cases[] = {
+      {{"--display"}, "--display needs a value"},
+      {{"--display", "svga"}, "not 'svga'"},
+      {{"--display", "480x"}, "expected WxH"},
+      {{"--display", "x640"}, "expected WxH"},
+      {{"--display", "0x640"}, "expected WxH"},
+      {{"--display", "480x640@"}, "density"},
+      {{"--display", "480x640@abc"}, "density"},
+      {{"--display", "99999x640"}, "expected WxH"},
+      {{"--zoom", "0"}, "--zoom"},
+      {{"--zoom", "two"}, "not 'two'"},
+      {{"--zoom", "100"}, "1 to 8"},
+      {{"--content="}, "--content needs a value"},
+      {{"--script"}, "--script needs a value"},
+      {{"--script", "s.txt"}, "add --headless"},
+      {{"--headless=yes"}, "takes no value"},
+      {{"--headles"}, "unknown option --headles"},
+  };
+  for (const Case& c : cases) {
+    Parsed p = parse(c.args);
+    EXPECT_FALSE(p.ok) << c.args[0];
+    EXPECT_NE(p.error.find(c.message), std::string::npos) << c.args[0] << ": " << p.error;
+  }
+}
+
+}  // namespace

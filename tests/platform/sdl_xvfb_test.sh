@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Starts the demonstration program on the SDL display inside a private Xvfb server, clicks one of its
+# tiles with a real X event and checks that the tap arrived (its debug output), then ends it with the
+# Escape key. Exits 77 (skipped) when Xvfb or xdotool are not installed.
+set -u
+demo=$1
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "skip: Xvfb or xdotool missing"; exit 77; }
+
+work=$(mktemp -d)
+xvfb_pid=
+demo_pid=
+cleanup() {
+  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- demo output:"
+  cat "$work/demo.log" 2>/dev/null
+  exit 1
+}
+
+# Xvfb picks a free display number itself and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -n1 "$work/display")
+
+# qvga at zoom 2: the window is 480x640; tile 1 (the top left one) lies under device point (60, 90).
+QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --display qvga --zoom 2 >"$work/demo.log" 2>&1 &
+demo_pid=$!
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$demo_pid" | head -n1)
+[ -n "$window" ] || fail "the demo window did not appear"
+
+timeout 10 xdotool mousemove --window "$window" 120 180 click 1 || fail "xdotool could not click"
+for _ in $(seq 100); do grep -q "tap on tile 1" "$work/demo.log" && break; sleep 0.1; done
+grep -q "tap on tile 1" "$work/demo.log" || fail "the click did not reach tile 1"
+
+timeout 10 xdotool key --window "$window" Escape || fail "xdotool could not press Escape"
+for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo_pid" 2>/dev/null && fail "Escape did not end the demo"
+wait "$demo_pid"
+code=$?
+demo_pid=
+[ "$code" = 0 ] || fail "the demo ended with code $code"
+echo "ok: click delivered, demo ended with 0"
