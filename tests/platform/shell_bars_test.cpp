@@ -55,6 +55,21 @@ TEST_F(ShellBars, NavigationBarShowsTheActiveWindowAndItsOkButton) {
   EXPECT_EQ(shell().navTitle, u"Renamed");
 }
 
+TEST_F(ShellBars, LongTitleIsCutBeforeTheOkButton) {
+  SHDoneButton(main, SHDB_SHOW);
+  SetWindowText(main, std::u16string(400, u'W').c_str());
+  then([&] {
+    RECT ok = shell().navOkRect;
+    EXPECT_EQ(shell().navTitle.size(), 400u);
+    COLORREF bar = pixel(0, 0);
+    int ink = 0;
+    for (int y = 0; y < ok.bottom; ++y)
+      for (int x = ok.left - 6; x < ok.left; ++x) ink += pixel(x, y) != bar;
+    EXPECT_EQ(ink, 0) << "the title stops short of the button";
+  });
+  run();
+}
+
 TEST_F(ShellBars, OkButtonSendsIdOkToTheActiveWindowOnlyWhileShown) {
   RECT ok = shell().navOkRect;
   tapCentre(ok);  // hidden: a tap on the bar does nothing
