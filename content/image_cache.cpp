@@ -26,7 +26,8 @@ HBITMAP ImageCache::acquire(int id) {
     return e.bitmap;
   }
   // Without a store there is nothing to load; a null module would mean the executable's resources.
-  HBITMAP bitmap = (store_ && id >= 0 && id <= 0xFFFF) ? SHLoadImageResource(store_, static_cast<UINT>(id)) : nullptr;
+  HBITMAP bitmap =
+      (store_ && id >= 0 && id <= 0xFFFF) ? SHLoadImageResource(store_, static_cast<UINT>(id)) : nullptr;
   if (!bitmap) {
     OutputDebugString(u"No memory for load image!\r\n");
     return nullptr;

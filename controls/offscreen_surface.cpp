@@ -1,6 +1,7 @@
 #include "controls/offscreen_surface.h"
 
 #include <cstdint>
+#include <cstring>
 
 OffscreenSurface::~OffscreenSurface() {
   if (!bitmap_) return;
@@ -30,8 +31,9 @@ bool OffscreenSurface::create(int width, int height) {
   h.biXPelsPerMeter = 3780;
   h.biYPelsPerMeter = 3780;
   // DIB sections need no screen context here; the null context stands for the screen.
+  // A size of 0 or less makes no bitmap (a negative height would even turn the rows top-down).
   void* bits = nullptr;
-  bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (width > 0 && height > 0) bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   pixels_ = bitmap_ ? static_cast<BYTE*>(bits) : nullptr;
   return true;
 }
@@ -40,14 +42,15 @@ bool OffscreenSurface::createFilled(int width, int height, DWORD colour) {
   create(width, height);
   if (!pixels_) return true;
   const BYTE blue = colour & 0xFF, green = (colour >> 8) & 0xFF, red = (colour >> 16) & 0xFF;
-  for (int row = 0; row < height_; ++row) {
-    BYTE* p = pixels_ + size_t(row) * stride_ * 3;
-    for (int column = 0; column < width_; ++column, p += 3) {
-      p[0] = blue;
-      p[1] = green;
-      p[2] = red;
-    }
+  // One row by pixel, the others copied from it; the padding columns are never written.
+  BYTE* first = pixels_;
+  for (int column = 0; column < width_; ++column) {
+    first[column * 3] = blue;
+    first[column * 3 + 1] = green;
+    first[column * 3 + 2] = red;
   }
+  const size_t rowBytes = size_t(stride_) * 3, visible = size_t(width_) * 3;
+  for (int row = 1; row < height_; ++row) std::memcpy(pixels_ + row * rowBytes, first, visible);
   return true;
 }
 
@@ -90,10 +93,12 @@ void OffscreenSurface::endDraw() {
 
 BOOL OffscreenSurface::blitTo(HDC target, int x, int y) {
   endDraw();
+  // Without a bitmap the context would still hold its stock one, which must not be copied.
+  if (!bitmap_) return FALSE;
   HDC dc = CreateCompatibleDC(target);
   if (!dc) return 0;
   HGDIOBJ previous = SelectObject(dc, bitmap_);
-  BOOL result = BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY);
+  BOOL result = previous ? BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY) : FALSE;
   if (previous) SelectObject(dc, previous);
   DeleteDC(dc);
   return result;

@@ -27,7 +27,8 @@ class OffscreenSurface {
   HDC beginDraw();
   // Gives the drawing context back (deleting it).
   void endDraw();
-  // Copies the whole picture to the target at (x, y); 0 when no context can be made.
+  // Copies the whole picture to the target at (x, y); 0 when no context can be made or there is no
+  // bitmap.
   BOOL blitTo(HDC target, int x, int y);
 
   int width() const { return width_; }

@@ -20,8 +20,8 @@ void Sprite::attach(HBITMAP bitmap) {
 
 void Sprite::drawCentred(HDC target, int cx, int cy) const {
   if (!drawContext_) return;
-  TransparentImage(target, cx - width_ / 2, cy - height_ / 2, width_, height_, drawContext_, 0, 0, width_, height_,
-                   kMagenta);
+  TransparentImage(target, cx - width_ / 2, cy - height_ / 2, width_, height_, drawContext_, 0, 0, width_,
+                   height_, kMagenta);
 }
 
 void Sprite::release() {

@@ -15,8 +15,8 @@ int32_t readLe32(const BYTE* p) {
 
 bool MapImage::open(LPCWSTR path) {
   close();
-  file_ = CreateFileForMapping(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
+  file_ = CreateFileForMapping(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) return false;
   DWORD high = 0, low = GetFileSize(file_, &high);
   uint64_t size = (uint64_t(high) << 32) | low;

@@ -28,7 +28,8 @@ bool fail(std::string& error, const std::string& reason) {
 }
 
 bool sizeAllowed(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF && width * height <= kMaxPicturePixels;
+  return width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF &&
+         width * height <= kMaxPicturePixels;
 }
 
 void allocate(Picture& picture, int width, int height) {
@@ -171,7 +172,8 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
   int passes = d.Interlace ? 4 : 1;
   for (int pass = 0; pass < passes; ++pass) {
     for (int row = d.Interlace ? kStart[pass] : 0; row < d.Height; row += d.Interlace ? kStep[pass] : 1) {
-      if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK) return fail(error, "bad GIF: broken picture data");
+      if (DGifGetLine(gif, line.data(), d.Width) != GIF_OK)
+        return fail(error, "bad GIF: broken picture data");
       int y = d.Top + row;
       if (y < 0 || y >= height) continue;
       for (int col = 0; col < d.Width; ++col) {
@@ -200,21 +202,21 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
   if (!gif) return fail(error, "bad GIF: unreadable header");
   int transparent = -1;
   bool ok = false, done = false;
-  error = "bad GIF: no picture in the file";
+  std::string reason = "bad GIF: no picture in the file";
   while (!done) {
     GifRecordType record;
     if (DGifGetRecordType(gif, &record) != GIF_OK) {
-      error = "bad GIF: the file is truncated or broken";
+      reason = "bad GIF: the file is truncated or broken";
       break;
     }
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        ok = gifFrame(gif, transparent, out, error);
+        ok = gifFrame(gif, transparent, out, reason);
         done = true;
         break;
       case EXTENSION_RECORD_TYPE:
         if (!gifExtension(gif, transparent)) {
-          error = "bad GIF: broken extension";
+          reason = "bad GIF: broken extension";
           done = true;
         }
         break;
@@ -224,8 +226,9 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     }
   }
   DGifCloseFile(gif, &code);
-  if (!ok) out = Picture();
-  return ok;
+  if (ok) return true;
+  out = Picture();
+  return fail(error, reason);
 }
 
 // ---- JPEG --------------------------------------------------------------------------------------
@@ -270,7 +273,8 @@ bool runJpeg(JpegState& s) {
   jpeg_create_decompress(&s.info);
   s.info.mem->max_memory_to_use = 512L << 20;
   s.info.progress = &s.progress;
-  jpeg_mem_src(&s.info, const_cast<unsigned char*>(s.bytes.data()), static_cast<unsigned long>(s.bytes.size()));
+  jpeg_mem_src(&s.info, const_cast<unsigned char*>(s.bytes.data()),
+               static_cast<unsigned long>(s.bytes.size()));
   jpeg_read_header(&s.info, TRUE);
   if (!sizeAllowed(s.info.image_width, s.info.image_height)) {
     std::snprintf(s.error.message, sizeof s.error.message, "the picture is too large");
@@ -377,7 +381,8 @@ bool decodeBmp(std::span<const uint8_t> b, Picture& out, std::string& error) {
     uint64_t count = (used == 0 || used > (1u << bits)) ? (1u << bits) : used;
     uint64_t room = after < b.size() ? (b.size() - after) / paletteEntry : 0;
     count = std::min(count, room);
-    for (uint64_t i = 0; i < count; ++i) palette.insert(palette.end(), &b[after + i * paletteEntry], &b[after + i * paletteEntry + 3]);
+    for (uint64_t i = 0; i < count; ++i)
+      palette.insert(palette.end(), &b[after + i * paletteEntry], &b[after + i * paletteEntry + 3]);
   }
 
   uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;

@@ -94,7 +94,8 @@ bool PeResources::open(std::span<const uint8_t> file, std::string& error) {
   }
 
   if (sectionCount == 0) return fail(error, "no sections");
-  if (optEnd + sectionCount * kSectionHeader > file.size()) return fail(error, "section table runs past the end");
+  if (optEnd + sectionCount * kSectionHeader > file.size())
+    return fail(error, "section table runs past the end");
   for (uint32_t i = 0; i < sectionCount; ++i) {
     uint64_t at = optEnd + i * kSectionHeader;
     uint32_t virtualSize = 0, address = 0, rawSize = 0, rawOffset = 0;
@@ -110,7 +111,8 @@ bool PeResources::open(std::span<const uint8_t> file, std::string& error) {
   if (resourceRva == 0 || resourceSize == 0) return fail(error, "the module has no resources");
   // The whole tree must lie in the directory's declared size and in the section that holds its start.
   uint64_t base = 0;
-  if (!fileRange(resourceRva, kDirectoryHeader, base)) return fail(error, "resource directory outside every section");
+  if (!fileRange(resourceRva, kDirectoryHeader, base))
+    return fail(error, "resource directory outside every section");
   uint64_t available = 0;
   for (const Section& s : sections_)
     if (resourceRva >= s.virtualAddress && resourceRva - s.virtualAddress < s.size)
@@ -174,7 +176,8 @@ bool PeResources::entryName(const Entry& entry, ResourceName& name) const {
   return true;
 }
 
-bool PeResources::findEntry(uint32_t dir, const ResourceName& want, bool subdirectory, uint32_t& target) const {
+bool PeResources::findEntry(uint32_t dir, const ResourceName& want, bool subdirectory,
+                            uint32_t& target) const {
   std::vector<Entry> list;
   if (!entries(dir, list)) return false;
   for (const Entry& e : list) {

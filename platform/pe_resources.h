@@ -39,7 +39,8 @@ class PeResources {
   bool open(std::span<const uint8_t> file, std::string& error);
 
   // Type, then name, then the first language; data gets the resource's bytes when Found.
-  ResourceStatus find(const ResourceName& type, const ResourceName& name, std::span<const uint8_t>& data) const;
+  ResourceStatus find(const ResourceName& type, const ResourceName& name,
+                      std::span<const uint8_t>& data) const;
   // The names under a type, in directory order (strings first, then ids); empty when the type is absent.
   std::vector<ResourceName> names(const ResourceName& type) const;
 

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quellar-map: %s: %s\n", input.c_str(), error.c_str());
     return 1;
   }
-  bool written = toMap ? mapfile::writeMap(output, picture, error) : mapfile::writePng(output, picture, error);
+  bool written =
+      toMap ? mapfile::writeMap(output, picture, error) : mapfile::writePng(output, picture, error);
   if (!written) {
     std::fprintf(stderr, "quellar-map: %s: %s\n", output.c_str(), error.c_str());
     return 1;

@@ -97,7 +97,8 @@ bool writeMap(const std::string& path, const plat::Picture& picture, std::string
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     putLe32(out, static_cast<uint32_t>(picture.width));
     putLe32(out, static_cast<uint32_t>(picture.height));
-    out.write(reinterpret_cast<const char*>(picture.pixels.data()), static_cast<std::streamsize>(picture.pixels.size()));
+    out.write(reinterpret_cast<const char*>(picture.pixels.data()),
+              static_cast<std::streamsize>(picture.pixels.size()));
     if (!out.flush()) {
       std::error_code ec;
       std::filesystem::remove(temporary, ec);

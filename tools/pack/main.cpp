@@ -38,7 +38,8 @@ int list(const std::string& file) {
     std::string pixels = e.width ? std::to_string(e.width) + "x" + std::to_string(e.height) : "-";
     std::printf("%-8s %-6s %11s %10zu\n", e.name.c_str(), e.format.c_str(), pixels.c_str(), e.bytes);
     if (!e.problem.empty()) {
-      std::fprintf(stderr, "quellar-pack: %s: picture %s: %s\n", file.c_str(), e.name.c_str(), e.problem.c_str());
+      std::fprintf(stderr, "quellar-pack: %s: picture %s: %s\n", file.c_str(), e.name.c_str(),
+                   e.problem.c_str());
       status = kBadInput;
     }
   }
@@ -69,7 +70,8 @@ int packStore(const std::string& source, const std::string& output, uint16_t mac
   if (!pack::gatherPictures(source, pictures, errors)) {
     for (size_t i = 0; i < errors.size() && i < kMaxMessages; ++i)
       std::fprintf(stderr, "quellar-pack: %s\n", errors[i].c_str());
-    if (errors.size() > kMaxMessages) std::fprintf(stderr, "quellar-pack: %zu more problems\n", errors.size() - kMaxMessages);
+    if (errors.size() > kMaxMessages)
+      std::fprintf(stderr, "quellar-pack: %zu more problems\n", errors.size() - kMaxMessages);
     return kBadInput;
   }
   uint64_t total = 0;

@@ -31,7 +31,9 @@ bool readFile(const fs::path& path, std::vector<uint8_t>& bytes, std::string& er
 
 // "106" as 106; false for anything but a decimal id from 1 to 65535.
 bool parseId(const std::string& text, uint16_t& id) {
-  if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (text.empty() || text.size() > 5 ||
+      !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   unsigned long value = std::stoul(text);
   if (value == 0 || value > 0xFFFF) return false;
   id = static_cast<uint16_t>(value);
@@ -70,7 +72,8 @@ struct Gatherer {
 void gatherFolder(const fs::path& folder, Gatherer& g) {
   std::error_code ec;
   std::vector<fs::path> files;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) files.push_back(it->path());
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    files.push_back(it->path());
   if (ec) g.errors.push_back(folder.string() + ": cannot read the folder");
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {

@@ -19,8 +19,9 @@ constexpr uint32_t kOptional = kPeOffset + 24;
 constexpr uint32_t kSectionTable = kOptional + kOptionalSize;
 constexpr uint32_t kHeadersSize = kFileAlignment;
 constexpr uint16_t kSubsystemHandheldGui = 9;
-constexpr uint16_t kCharacteristics = 0x0002 | 0x0004 | 0x0008 | 0x0100 | 0x2000;  // image, stripped, 32-bit, DLL
-constexpr uint32_t kSectionFlags = 0x00000040 | 0x40000000;                       // initialised data, readable
+constexpr uint16_t kCharacteristics =
+    0x0002 | 0x0004 | 0x0008 | 0x0100 | 0x2000;              // image, stripped, 32-bit, DLL
+constexpr uint32_t kSectionFlags = 0x00000040 | 0x40000000;  // initialised data, readable
 
 uint32_t alignUp(uint32_t value, uint32_t alignment) {
   return (value + alignment - 1) / alignment * alignment;
@@ -94,7 +95,8 @@ uint32_t checksum(const std::vector<uint8_t>& file, size_t field) {
 }  // namespace
 
 std::vector<uint8_t> writeResourceModule(std::vector<Resource> resources, uint16_t machine) {
-  std::sort(resources.begin(), resources.end(), [](const Resource& a, const Resource& b) { return a.id < b.id; });
+  std::sort(resources.begin(), resources.end(),
+            [](const Resource& a, const Resource& b) { return a.id < b.id; });
   std::vector<uint8_t> section = resourceSection(resources);
   const uint32_t rawSize = alignUp(static_cast<uint32_t>(section.size()), kFileAlignment);
   std::vector<uint8_t> file(kHeadersSize + rawSize, 0);
@@ -121,13 +123,13 @@ std::vector<uint8_t> writeResourceModule(std::vector<Resource> resources, uint16
   const uint32_t o = kOptional;
   w.u16(o, 0x10B);
   w.u8(o + 2, 6);
-  w.u32(o + 8, rawSize);                         // initialised data
-  w.u32(o + 24, kSectionRva);                    // base of data
-  w.u32(o + 28, 0x10000000);                     // image base of a module
+  w.u32(o + 8, rawSize);       // initialised data
+  w.u32(o + 24, kSectionRva);  // base of data
+  w.u32(o + 28, 0x10000000);   // image base of a module
   w.u32(o + 32, kSectionAlignment);
   w.u32(o + 36, kFileAlignment);
-  w.u16(o + 40, 3);                              // operating system 3.0 and later
-  w.u16(o + 48, 3);                              // subsystem 3.0 and later
+  w.u16(o + 40, 3);  // operating system 3.0 and later
+  w.u16(o + 48, 3);  // subsystem 3.0 and later
   w.u32(o + 56, kSectionRva + alignUp(static_cast<uint32_t>(section.size()), kSectionAlignment));
   w.u32(o + 60, kHeadersSize);
   w.u16(o + 68, kSubsystemHandheldGui);

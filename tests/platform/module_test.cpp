@@ -1,0 +1,243 @@
+// Modules: stores written by the packer load through LoadLibrary and the resource functions, broken
+// and hostile modules are refused without a read outside the file, and built-in modules answer the
+// same functions.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/internal/live_objects.h"
+#include "platform/module.h"
+#include "platform/pe_resources.h"
+#include "platform/win_gdi.h"
+#include "platform/win_module.h"
+#include "platform/win_system.h"
+#include "tests/platform/module_files.h"
+#include "tests/platform/picture_files.h"
+#include "tools/pack/pe_writer.h"
+
+namespace {
+
+std::vector<pack::Resource> samplePictures() {
+  return {{107, testpics::png(testpics::pattern(3, 2))},
+          {106, testpics::bmp(testpics::pattern(4, 4), 24)},
+          {300, testpics::gif(2, 2, {1, 2, 3, 4, 5, 6}, {0, 1, 1, 0})}};
+}
+
+class ModuleTest : public ::testing::Test {
+ protected:
+  void TearDown() override { EXPECT_EQ(plat::liveModules(), 0u); }
+  HMODULE load(const std::vector<uint8_t>& bytes) {
+    folder.write("store.dat", bytes);
+    return LoadLibrary(folder.device("store.dat").c_str());
+  }
+  testfiles::Folder folder;
+};
+
+TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {
+  auto pictures = samplePictures();
+  HMODULE module = load(pack::writeResourceModule(pictures));
+  ASSERT_NE(module, nullptr);
+  for (const pack::Resource& r : pictures) {
+    SCOPED_TRACE(r.id);
+    HRSRC found = FindResource(module, MAKEINTRESOURCE(r.id), u"GIF");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(module, found), r.bytes.size());
+    const void* data = LockResource(LoadResource(module, found));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(0, std::memcmp(data, r.bytes.data(), r.bytes.size()));
+    // The "#id" form and a type name in other case find the same resource.
+    std::u16string byNumber = u"#" + std::u16string(std::to_string(r.id).begin(), std::to_string(r.id).end());
+    EXPECT_EQ(FindResource(module, byNumber.c_str(), u"gif"), found);
+  }
+  EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(108), u"GIF"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
+  EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(106), MAKEINTRESOURCE(2)), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND));
+
+  std::vector<WORD> ids;
+  auto collect = [](HMODULE, LPCWSTR, LPWSTR name, LONG_PTR param) -> BOOL {
+    reinterpret_cast<std::vector<WORD>*>(param)->push_back(
+        static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name)));
+    return TRUE;
+  };
+  EXPECT_TRUE(EnumResourceNames(module, u"GIF", collect, reinterpret_cast<LONG_PTR>(&ids)));
+  EXPECT_EQ(ids, (std::vector<WORD>{106, 107, 300}));
+
+  WCHAR path[512];
+  ASSERT_GT(GetModuleFileName(module, path, 512), 0u);
+  EXPECT_EQ(std::u16string(path), folder.device("store.dat"));
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST_F(ModuleTest, HandlesOfAFreedModuleAreRefused) {
+  HMODULE module = load(pack::writeResourceModule(samplePictures()));
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResource(module, MAKEINTRESOURCE(106), u"GIF");
+  HGLOBAL data = LoadResource(module, found);
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_FALSE(FreeLibrary(module));
+  EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(106), u"GIF"), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(SizeofResource(module, found), 0u);
+  EXPECT_EQ(LoadResource(nullptr, found), nullptr);
+  EXPECT_EQ(LockResource(data), nullptr);
+  EXPECT_EQ(SHLoadImageResource(module, 106), nullptr);
+  // Handles of other kinds and made-up values.
+  EXPECT_EQ(FindResource(reinterpret_cast<HMODULE>(0x12345), MAKEINTRESOURCE(1), u"GIF"), nullptr);
+  EXPECT_EQ(SizeofResource(nullptr, reinterpret_cast<HRSRC>(uintptr_t(0x60000001) << 32 | 7)), 0u);
+}
+
+TEST_F(ModuleTest, FilesThatAreNoModuleAreRefused) {
+  EXPECT_EQ(LoadLibrary(folder.device("missing.dat").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(load({}), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_EXE_FORMAT));
+  EXPECT_EQ(load(testpics::png(testpics::pattern(2, 2))), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_EXE_FORMAT));
+}
+
+// Offsets in the packer's layout: PE header at 0x40, optional header at 0x58, section table at 0x138,
+// the section at file offset 0x200 (RVA 0x1000) with the root directory first, the type directory at
+// +0x18, the first language directory at +0x18 + 16 + 8n.
+struct Patch {
+  size_t at;
+  std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> le32(uint32_t v) {
+  return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+TEST_F(ModuleTest, DamagedHeadersAndDirectoriesAreRefused) {
+  const auto good = pack::writeResourceModule({{106, testpics::png(testpics::pattern(2, 2))}});
+  const size_t section = 0x200, typeDir = section + 0x18, languageDir = typeDir + 16 + 8;
+  const size_t dataEntry = section + 0x50;  // after the directories and the name string
+  enum Outcome { NoLoad, NoResource, Found };
+  struct Case {
+    const char* name;
+    std::vector<Patch> patches;
+    Outcome outcome;
+  } cases[] = {
+      {"no MZ", {{0, {'Z', 'M'}}}, NoLoad},
+      {"PE offset past the end", {{0x3C, le32(0x7FFFFFF0)}}, NoLoad},
+      {"PE offset inside the DOS header", {{0x3C, le32(0x10)}}, NoLoad},
+      {"no PE signature", {{0x40, {'P', 'X'}}}, NoLoad},
+      {"ROM optional header", {{0x58, {0x07, 0x01}}}, NoLoad},
+      {"optional header too small for the directories", {{0x54, {0x40, 0}}}, NoLoad},
+      {"optional header larger than the file", {{0x54, {0xFF, 0xFF}}}, NoLoad},
+      {"no sections", {{0x46, {0, 0}}}, NoLoad},
+      {"section table past the end", {{0x46, {0xFF, 0xFF}}}, NoLoad},
+      {"three directories only", {{0x58 + 92, le32(2)}}, NoLoad},
+      {"no resource directory", {{0x58 + 96 + 16, le32(0)}}, NoLoad},
+      {"resource directory outside every section", {{0x58 + 96 + 16, le32(0x50000)}}, NoLoad},
+      {"section raw data past the end", {{0x138 + 20, le32(0x7FFFFF00)}}, NoLoad},
+      {"huge entry counts, capped by the bytes there", {{section + 12, {0xFF, 0xFF, 0xFF, 0xFF}}}, Found},
+      {"type name past the directory", {{section + 16, le32(0x8000FFF0)}}, NoResource},
+      {"type name length past the directory", {{section + 0x48, {0xFF, 0x7F}}}, NoResource},
+      {"type entry is a leaf", {{section + 20, le32(0x18)}}, NoResource},
+      {"type directory points at the root", {{section + 20, le32(0x80000000)}}, NoResource},
+      {"name entry loops to its own directory", {{typeDir + 20, le32(0x80000018)}}, NoResource},
+      {"language entry loops to its own directory",
+       {{languageDir + 20, le32(0x80000000 | 0x30)}},
+       NoResource},
+      {"name slot with a string bit", {{typeDir + 16, le32(0x80000000 | 106)}}, NoResource},
+      {"data entry past the directory", {{languageDir + 20, le32(0x7FFFFFF0)}}, NoResource},
+      {"data outside every section", {{dataEntry, le32(0x90000)}}, NoResource},
+      {"data size past the section", {{dataEntry + 4, le32(0x10000)}}, NoResource},
+      {"data size wraps", {{dataEntry, le32(0xFFFFFFF0)}, {dataEntry + 4, le32(0x20)}}, NoResource},
+      {"data size zero", {{dataEntry + 4, le32(0)}}, NoResource},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = good;
+    for (const Patch& p : c.patches) std::copy(p.bytes.begin(), p.bytes.end(), bytes.begin() + p.at);
+    HMODULE module = load(bytes);
+    if (c.outcome == NoLoad) {
+      EXPECT_EQ(module, nullptr);
+      if (module) FreeLibrary(module);
+      continue;
+    }
+    ASSERT_NE(module, nullptr);
+    HBITMAP bitmap = SHLoadImageResource(module, 106);
+    EXPECT_EQ(bitmap != nullptr, c.outcome == Found);
+    EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(106), u"GIF") != nullptr, c.outcome == Found);
+    DeleteObject(bitmap);
+    FreeLibrary(module);
+  }
+}
+
+TEST_F(ModuleTest, EveryPrefixOfAModuleIsSafe) {
+  const auto good = pack::writeResourceModule(samplePictures());
+  plat::PeResources reader;
+  std::string error;
+  for (size_t n = 0; n <= good.size(); ++n) {
+    std::span<const uint8_t> data;
+    if (reader.open(std::span(good.data(), n), error))
+      reader.find(plat::ResourceName::string(u"GIF"), plat::ResourceName::number(300), data);
+    EXPECT_TRUE(data.empty() || (data.data() >= good.data() && data.data() + data.size() <= good.data() + n));
+  }
+}
+
+TEST_F(ModuleTest, PicturesLoadAsBitmapsWithExactPixels) {
+  HMODULE module = load(pack::writeResourceModule(samplePictures()));
+  ASSERT_NE(module, nullptr);
+  size_t before = plat::liveGdiObjects();
+  HBITMAP bitmap = SHLoadImageResource(module, 107);
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP b{};
+  ASSERT_TRUE(GetObject(bitmap, sizeof b, &b));
+  EXPECT_EQ(b.bmWidth, 3);
+  EXPECT_EQ(b.bmHeight, 2);
+  const plat::Picture expected = testpics::pattern(3, 2);
+  const auto* bits = static_cast<const uint8_t*>(b.bmBits);
+  EXPECT_EQ(0, std::memcmp(bits + b.bmWidthBytes, expected.at(0, 0), 9));  // top row, magenta first
+  EXPECT_EQ(0, std::memcmp(bits, expected.at(0, 1), 9));
+  EXPECT_TRUE(DeleteObject(bitmap));
+  EXPECT_EQ(plat::liveGdiObjects(), before);
+  EXPECT_EQ(SHLoadImageResource(module, 999), nullptr);
+  FreeLibrary(module);
+}
+
+class MemorySource : public plat::ResourceSource {
+ public:
+  plat::ResourceStatus findResource(const plat::ResourceName& type, const plat::ResourceName& name,
+                                    std::span<const uint8_t>& data) const override {
+    if (!type.matches(plat::ResourceName::string(u"GIF"))) return plat::ResourceStatus::NoType;
+    if (!name.matches(plat::ResourceName::number(5))) return plat::ResourceStatus::NoName;
+    data = picture;
+    return plat::ResourceStatus::Found;
+  }
+  std::vector<plat::ResourceName> resourceNames(const plat::ResourceName&) const override {
+    return {plat::ResourceName::number(5)};
+  }
+  std::vector<uint8_t> picture = testpics::png(testpics::pattern(2, 3));
+};
+
+TEST_F(ModuleTest, BuiltinModulesAnswerTheSameFunctions) {
+  HMODULE module = plat::createBuiltinModule(std::make_unique<MemorySource>());
+  ASSERT_NE(module, nullptr);
+  HRSRC found = FindResource(module, u"#5", u"GIF");
+  ASSERT_NE(found, nullptr);
+  EXPECT_GT(SizeofResource(module, found), 8u);
+  EXPECT_NE(LockResource(LoadResource(module, found)), nullptr);
+  // As the executable's module it answers for NULL.
+  plat::setExecutableModule(module);
+  HBITMAP bitmap = SHLoadImageResource(nullptr, 5);
+  EXPECT_NE(bitmap, nullptr);
+  DeleteObject(bitmap);
+  EXPECT_EQ(plat::liveModules(), 0u);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(FindResource(nullptr, u"#5", u"GIF"), nullptr);
+}
+
+TEST(ResourceName, ArgumentForms) {
+  using plat::ResourceName;
+  EXPECT_TRUE(ResourceName::fromArgument(MAKEINTRESOURCE(7)).matches(ResourceName::number(7)));
+  EXPECT_TRUE(ResourceName::fromArgument(u"#65535").matches(ResourceName::number(65535)));
+  EXPECT_TRUE(ResourceName::fromArgument(u"#65536").matches(ResourceName::string(u"#65536")));
+  EXPECT_TRUE(ResourceName::fromArgument(u"#1x").matches(ResourceName::string(u"#1X")));
+  EXPECT_FALSE(ResourceName::fromArgument(u"GIF").matches(ResourceName::string(u"GIFS")));
+}
+
+}  // namespace
