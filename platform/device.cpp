@@ -157,7 +157,7 @@ LiveObjects liveObjects() {
   live.windows = plat::liveWindows();
   live.deviceContexts = plat::liveDeviceContexts();
   live.gdiObjects = plat::liveGdiObjects();
-  live.menus = 0;  // counted by the menus once they land
+  live.menus = plat::liveMenus();
   live.timers = plat::liveTimers();
   live.kernelHandles = plat::liveKernelHandles();
   live.modules = plat::liveModules();
