@@ -1,11 +1,14 @@
 // A small program that shows the device working before the real program exists: a main window with
 // four coloured tiles that change colour when tapped, a one-second timer, the arrow keys moving a
-// selection, Return tapping the selected tile and Escape ending the run. Each tap is written as debug
-// output (QUELLAR_DEBUG=1) so that tests can see it arrive. It uses only the public headers.
+// selection, Return tapping the selected tile, and Escape or the navigation bar's ok ending the run. Each tap
+// is written as debug output (QUELLAR_DEBUG=1) so that tests can see it arrive. It uses only the public
+// headers.
 #include <string>
 
 #include "platform/device.h"
+#include "platform/win_dialog.h"
 #include "platform/win_gdi.h"
+#include "platform/win_shell.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
 
@@ -125,7 +128,7 @@ void paintMain(HWND window) {
   FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   RECT strip = client;
   strip.bottom = client.top + (client.bottom - client.top) / 8;
-  std::u16string status = u"Device demo  ticks " + number(demo.ticks) + u"  key " + demo.lastKey;
+  std::u16string status = u"ticks " + number(demo.ticks) + u"  key " + demo.lastKey;
   SetBkMode(dc, TRANSPARENT);
   DrawText(dc, status.c_str(), -1, &strip, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
   EndPaint(window, &ps);
@@ -157,6 +160,9 @@ LRESULT mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
       onKey(wParam);
       return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) PostMessage(window, WM_CLOSE, 0, 0);  // the navigation bar's ok
+      return 0;
     case WM_DESTROY:
       KillTimer(window, kTickTimer);
       PostQuitMessage(0);
@@ -180,6 +186,7 @@ int demoMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   demo.main = CreateWindowEx(0, u"DEMOMAIN", u"Device demo", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
                              CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (!demo.main) return 1;
+  SHDoneButton(demo.main, SHDB_SHOW);
   ShowWindow(demo.main, showCommand);
   UpdateWindow(demo.main);
   OutputDebugString(u"demo: main window shown\r\n");

@@ -38,6 +38,7 @@ assert tree["screen"] == {"width": 240, "height": 320, "dpi": 96}, tree["screen"
 main = [w for w in tree["windows"] if w["text"] == "Device demo"]
 assert main and main[0]["shown"], tree["windows"]
 assert len(main[0]["children"]) == 4, main[0]["children"]
+assert tree["navbar"] == {"title": "Device demo", "ok": True}, tree["navbar"]
 PY
 
 # A line that cannot be carried out: exit code 3 and a message naming it.
@@ -52,10 +53,12 @@ printf 'tap 1 30\nfly away\n' >"$work/bad.txt"
 code=$?
 [ "$code" = 3 ] || fail "a bad line gave exit code $code, not 3"
 grep -q "bad.txt:2: unknown command 'fly'" "$work/demo.log" || fail "no message naming line 2"
-# The script from standard input; Escape ends the demo by itself, as expect-exit requires.
-printf 'key escape\nexpect-exit\n' | "$demo" --headless --script - >"$work/demo.log" 2>&1
-code=$?
-[ "$code" = 0 ] || fail "a script from standard input gave exit code $code, not 0"
+# Scripts from standard input; Escape and the ok button end the demo by itself, as expect-exit requires.
+for ending in 'key escape' 'ok'; do
+  printf '%s\nexpect-exit\n' "$ending" | "$demo" --headless --script - >"$work/demo.log" 2>&1
+  code=$?
+  [ "$code" = 0 ] || fail "'$ending' from standard input gave exit code $code, not 0"
+done
 printf 'expect-exit\n' | "$demo" --headless --script - >"$work/demo.log" 2>&1
 code=$?
 [ "$code" = 3 ] || fail "a demo still running at expect-exit gave exit code $code, not 3"
