@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/display_driver.h"
@@ -52,6 +53,10 @@ class SdlDisplay final : public DisplayDriver {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // zoomed pixels stay sharp
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError("cannot start SDL", error);
     started_ = true;
+    if (!realScreen()) {
+      error = "no screen to open a window on (DISPLAY is not set): run with --headless";
+      return false;
+    }
     start_ = std::chrono::steady_clock::now();
     width_ = options.width;
     height_ = options.height;
@@ -146,6 +151,15 @@ class SdlDisplay final : public DisplayDriver {
   bool sdlError(const char* what, std::string& error) {
     error = std::string(what) + ": " + SDL_GetError();
     return false;
+  }
+
+  // SDL falls back to windows in memory when it finds no screen; a window nobody can see would run for
+  // ever, so that counts as no screen unless asked for by name.
+  static bool realScreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver) return false;
+    bool invisible = strcmp(driver, "offscreen") == 0 || strcmp(driver, "dummy") == 0;
+    return !invisible || getenv("SDL_VIDEODRIVER") != nullptr;
   }
 
   // Full screen: the host screen is the device screen, with its size and density.
