@@ -61,16 +61,20 @@ std::shared_ptr<FontFace> faceFor(const LOGFONT& font, int dpiY) {
   FontMatch match = resolveFont(font);
   FaceOptions options;
   options.height = requestedHeight(font.lfHeight, dpiY);
-  options.weight = font.lfWeight <= 0 ? FW_NORMAL : std::min<LONG>(font.lfWeight, 1000);
+  options.weight = normalWeight(font.lfWeight);
   options.mono = font.lfQuality == NONANTIALIASED_QUALITY;
   options.embolden = match.embolden;
-  if (std::shared_ptr<FontFace> face = openMatch(match, options)) return face;
-  // The file fontconfig named cannot be used: fall back to the system's sans-serif face.
+  // The system's sans-serif face draws what the face lacks, and stands in when its file cannot be used.
   LOGFONT plain = font;
   std::fill(std::begin(plain.lfFaceName), std::end(plain.lfFaceName), u'\0');
-  FontMatch fallback = resolveFont(plain);
-  options.embolden = fallback.embolden;
-  return fallback.file == match.file ? nullptr : openMatch(fallback, options);
+  FontMatch sans = resolveFont(plain);
+  FaceOptions sansOptions = options;
+  sansOptions.embolden = sans.embolden;
+  std::shared_ptr<FontFace> face = openMatch(match, options);
+  if (!face) return sans.file == match.file ? nullptr : openMatch(sans, sansOptions);
+  if (!face->fallbackChosen())
+    face->setFallback(sans.file == match.file ? nullptr : openMatch(sans, sansOptions));
+  return face;
 }
 
 LOGFONT defaultLogFont(int dpiY) {

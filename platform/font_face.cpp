@@ -9,14 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace plat {
 
 namespace {
 
-constexpr char32_t kFastChars = 0x2200;       // Latin, Greek, Cyrillic, general punctuation
-constexpr size_t kMaxGlyphBytes = 32u << 20;  // glyph images kept per face before starting over
+constexpr char32_t kFastChars = 0x2200;         // Latin, Greek, Cyrillic, general punctuation
+constexpr size_t kMaxGlyphBytes = 8u << 20;     // glyph images kept per face before starting over
+constexpr size_t kMaxOtherAdvances = 1u << 16;  // advances kept beyond the fast table
 constexpr int kDefaultHeight = -12;
 
 std::shared_ptr<FT_LibraryRec_> library() {
@@ -111,11 +111,26 @@ int FontFace::advance(char32_t c) {
   }
   auto it = otherAdvances_.find(c);
   if (it != otherAdvances_.end()) return it->second;
+  if (otherAdvances_.size() >= kMaxOtherAdvances) otherAdvances_.clear();
   return otherAdvances_.emplace(c, loadAdvance(c)).first->second;
+}
+
+void FontFace::setFallback(std::shared_ptr<FontFace> fallback) {
+  fallback_ = std::move(fallback);
+  fallbackChosen_ = true;
+}
+
+bool FontFace::has(char32_t c) const {
+  return FT_Get_Char_Index(face_, c) != 0;
+}
+
+bool FontFace::fromFallback(char32_t c) const {
+  return fallback_ && !has(c) && fallback_->has(c);
 }
 
 int FontFace::loadAdvance(char32_t c) {
   if (invisible(c)) return 0;
+  if (fromFallback(c)) return fallback_->advance(c);
   if (FT_Load_Char(face_, c, loadFlags_) != 0) return 0;
   if (options_.embolden) FT_GlyphSlot_Embolden(face_->glyph);
   return std::max(0, roundPixels(face_->glyph->advance.x));
@@ -133,10 +148,15 @@ const Glyph* FontFace::glyph(char32_t c) {
     loadGlyph(c, it->second);
     glyphBytes_ += it->second.coverage.size() + sizeof(Glyph);
   }
+  if (it->second.fallback) return fallback_->glyph(c);
   return it->second.coverage.empty() ? nullptr : &it->second;
 }
 
 void FontFace::loadGlyph(char32_t c, Glyph& out) {
+  if (fromFallback(c)) {
+    out.fallback = true;
+    return;
+  }
   if (FT_Load_Char(face_, c, loadFlags_) != 0) return;
   FT_GlyphSlot slot = face_->glyph;
   if (options_.embolden) FT_GlyphSlot_Embolden(slot);

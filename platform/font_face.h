@@ -22,6 +22,7 @@ struct Glyph {
   int width = 0;
   int rows = 0;
   std::vector<uint8_t> coverage;  // rows of width bytes, 0 (none) to 255 (full)
+  bool fallback = false;          // the face lacks the character; the fallback face draws it
 };
 
 struct FaceOptions {
@@ -47,10 +48,15 @@ struct FontFace final : public GlyphMeasure {
   int advance(char32_t c) override;
   // The image of c, or nullptr when it has no ink. Valid until the next call of glyph().
   const Glyph* glyph(char32_t c);
+  // The face that draws the characters this one lacks (set once, by the font cache).
+  void setFallback(std::shared_ptr<FontFace> fallback);
+  bool fallbackChosen() const { return fallbackChosen_; }
 
  private:
   FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, const FaceOptions& options);
   bool setSize();
+  bool has(char32_t c) const;
+  bool fromFallback(char32_t c) const;
   int loadAdvance(char32_t c);
   void loadGlyph(char32_t c, Glyph& out);
 
@@ -63,6 +69,8 @@ struct FontFace final : public GlyphMeasure {
   std::unordered_map<char32_t, int> otherAdvances_;
   std::unordered_map<char32_t, Glyph> glyphs_;
   size_t glyphBytes_ = 0;
+  std::shared_ptr<FontFace> fallback_;
+  bool fallbackChosen_ = false;
 };
 
 }  // namespace plat

@@ -52,10 +52,6 @@ void appendUtf8(std::string& out, char32_t c) {
   }
 }
 
-int normalWeight(LONG weight) {
-  return weight <= 0 ? FW_NORMAL : std::min<LONG>(weight, 1000);
-}
-
 std::string patternString(FcPattern* p, const char* object) {
   FcChar8* value = nullptr;
   if (FcPatternGetString(p, object, 0, &value) != FcResultMatch || !value) return {};
@@ -105,6 +101,10 @@ FontMatch match(const Request& r) {
 }
 
 }  // namespace
+
+int normalWeight(LONG weight) {
+  return weight <= 0 ? FW_NORMAL : std::min<LONG>(weight, 1000);
+}
 
 std::string faceNameUtf8(const LOGFONT& font) {
   const WCHAR* name = font.lfFaceName;

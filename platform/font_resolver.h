@@ -20,6 +20,9 @@ struct FontMatch {
 // character set.
 FontMatch resolveFont(const LOGFONT& font);
 
+// A LOGFONT weight as drawn: 0 (any) is normal, at most 1000.
+int normalWeight(LONG weight);
+
 // The face name of a LOGFONT as UTF-8: at most LF_FACESIZE units, up to the first NUL, unpaired
 // surrogates replaced.
 std::string faceNameUtf8(const LOGFONT& font);

@@ -245,13 +245,18 @@ void formatValue(std::string& out, const RegValue& value) {
   out += "\n";
 }
 
-void formatKey(std::string& out, const RegKey& key, const std::string& path, bool root) {
+// path holds the key's section name; it grows for each subkey and is cut back after it.
+void formatKey(std::string& out, const RegKey& key, std::string& path, bool root) {
   if (!root || !key.values.empty()) {
     out += "\n[" + path + "]\n";
     for (const auto& entry : key.values) formatValue(out, entry.second);
   }
-  for (const auto& entry : key.subkeys)
-    formatKey(out, *entry.second, path + "\\" + utf16ToUtf8(entry.second->name), false);
+  size_t length = path.size();
+  for (const auto& entry : key.subkeys) {
+    path += "\\" + utf16ToUtf8(entry.second->name);
+    formatKey(out, *entry.second, path, false);
+    path.resize(length);
+  }
 }
 
 }  // namespace
@@ -314,7 +319,10 @@ void parseRegFile(std::string_view bytes, RegTree& tree) {
 std::string formatRegFile(const RegTree& tree) {
   std::string out = kHeader;
   out += "\n";
-  for (size_t i = 0; i < 4; ++i) formatKey(out, tree.roots[i], utf16ToUtf8(kRootNames[i][0]), true);
+  for (size_t i = 0; i < 4; ++i) {
+    std::string path = utf16ToUtf8(kRootNames[i][0]);
+    formatKey(out, tree.roots[i], path, true);
+  }
   return out;
 }
 

@@ -1,14 +1,14 @@
-// The shell's part of the device description: no bars and no menus are shown yet.
-#include "platform/internal/device_description.h"
+// The shell's part of the device description: the navigation bar, the menu bar on the screen, the
+// open pop-up menu and the busy cursor.
+#include "platform/internal/shell.h"
 
 namespace plat {
 
 void describeShell(DeviceDescription& description) {
-  description.navTitle.clear();
-  description.navOk = false;
-  description.hasMenuBar = false;
-  description.popup.reset();
-  description.busy = false;
+  describeNavBar(description);
+  describeMenuBar(description);
+  describePopup(description);
+  description.busy = shellBusy();
 }
 
 }  // namespace plat

@@ -28,8 +28,10 @@ bool clipBox(const Box& b, const RECT& c, RECT& out) {
   return out.left < out.right && out.top < out.bottom;
 }
 
-uint8_t mix(uint8_t dst, uint8_t src, unsigned alpha) {
-  return uint8_t((dst * (255 - alpha) + src * alpha + 127) / 255);
+// (dst * (255 - alpha) + src * alpha) / 255, rounded, without a division.
+uint8_t mix(unsigned dst, unsigned src, unsigned alpha) {
+  unsigned v = dst * (255 - alpha) + src * alpha + 128;
+  return uint8_t((v + (v >> 8)) >> 8);
 }
 
 class Painter {
@@ -71,6 +73,14 @@ class Painter {
     for (const RECT& c : clip_)
       if (clipBox(reach, c, piece)) lineClip_.push_back(c);
     if (lineClip_.empty()) return;
+    // Pen positions whose glyph cannot reach the clip are not rendered at all.
+    const int64_t slack = int64_t(tm.tmHeight) + tm.tmMaxCharWidth;
+    visibleLeft_ = lineClip_[0].left - slack;
+    visibleRight_ = lineClip_[0].right + slack;
+    for (const RECT& c : lineClip_) {
+      visibleLeft_ = std::min<int64_t>(visibleLeft_, c.left - slack);
+      visibleRight_ = std::max<int64_t>(visibleRight_, c.right + slack);
+    }
     if (canvas_.opaque) fill(Box{px, py, px + l.width, py + tm.tmHeight});
     int64_t baseline = py + tm.tmAscent;
     int64_t end =
@@ -95,6 +105,7 @@ class Painter {
   }
 
   void glyph(char32_t c, int64_t penX, int64_t baseline) {
+    if (penX < visibleLeft_ || penX > visibleRight_) return;
     const Glyph* g = face_.glyph(c);
     if (!g) return;
     int64_t gx = penX + g->left, gy = baseline - g->top;
@@ -105,18 +116,21 @@ class Painter {
       for (LONG y = part.top; y < part.bottom; ++y) {
         const uint8_t* src = &g->coverage[size_t(y - gy) * g->width + size_t(part.left - gx)];
         uint8_t* dst = canvas_.pixels.at(part.left, y);
-        for (LONG x = part.left; x < part.right; ++x, ++src, dst += 3) {
-          unsigned a = *src;
-          if (a == 0) continue;
-          if (a == 255) {
-            dst[0] = color_[0], dst[1] = color_[1], dst[2] = color_[2];
-          } else {
-            dst[0] = mix(dst[0], color_[0], a), dst[1] = mix(dst[1], color_[1], a),
-            dst[2] = mix(dst[2], color_[2], a);
-          }
-        }
+        blendRow(src, dst, part.right - part.left);
       }
       touch(part);
+    }
+  }
+
+  // Blends n pixels of coverage into dst; locals, since byte pointers may alias the colour member.
+  void blendRow(const uint8_t* src, uint8_t* dst, LONG n) const {
+    const unsigned b = color_[0], g = color_[1], r = color_[2];
+    for (LONG i = 0; i < n; ++i, dst += 3) {
+      unsigned a = src[i];
+      if (a == 0) continue;
+      dst[0] = mix(dst[0], b, a);
+      dst[1] = mix(dst[1], g, a);
+      dst[2] = mix(dst[2], r, a);
     }
   }
 
@@ -129,6 +143,7 @@ class Painter {
   uint8_t color_[3];
   std::vector<RECT> clip_;
   std::vector<RECT> lineClip_;
+  int64_t visibleLeft_ = 0, visibleRight_ = 0;
 };
 
 }  // namespace

@@ -21,8 +21,10 @@ struct TextCanvas {
 
 // Lays text out in rect by format with face. With DT_CALCRECT, sets rect's right and bottom to what
 // the text takes and draws nothing; otherwise draws on canvas (when given), clipped to rect unless
-// DT_NOCLIP. Answers the text's height; with DT_SINGLELINE and DT_VCENTER or DT_BOTTOM, the distance
-// from rect's top to the bottom of the line.
+// DT_NOCLIP. With an ellipsis flag, a text with more lines than fit the rectangle's height (at least
+// one) is drawn up to the last line that fits, which ends with "..."; DT_CALCRECT measures every line.
+// Answers the text's height; with DT_SINGLELINE and DT_VCENTER or DT_BOTTOM, the distance from rect's
+// top to the bottom of the line.
 int renderText(FontFace& face, std::u16string_view text, RECT& rect, UINT format, TextCanvas* canvas);
 
 }  // namespace plat

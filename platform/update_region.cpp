@@ -214,7 +214,7 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
 }
 
 HDC GetDC(HWND window) {
-  if (!window) return plat::createWindowDC(nullptr, POINT{0, 0}, plat::Region(plat::screenBounds()), false);
+  if (!window) return plat::createScreenDC();
   Window* w = plat::windowObject(window);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);

@@ -340,7 +340,8 @@ void PostQuitMessage(int exitCode);
 // due timers; with nothing left, it shows the changed screen and waits for input or the next timer.
 // Answers 0 for WM_QUIT, -1 for a bad window filter, else nonzero. Message loops may nest (dialogs).
 BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax);
-// As GetMessage without waiting: FALSE when nothing is there. PM_REMOVE takes the message out.
+// As GetMessage without waiting and without showing the screen: only what is already queued. FALSE
+// when nothing is there. PM_REMOVE takes the message out (WM_PAINT stays until the window is painted).
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove);
 // Posts WM_CHAR for a WM_KEYDOWN of a key that types a character. Answers TRUE for key messages.
 BOOL TranslateMessage(const MSG* msg);

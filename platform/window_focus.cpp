@@ -187,6 +187,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     if (plat::isInside(plat::focus(), *w)) plat::setFocusValue(nullptr);
   }
   if (plat::windowObject(window)) SendMessage(window, WM_ENABLE, enable ? TRUE : FALSE, 0);
+  // An owner enabled again after its dialog went takes the activation nobody holds.
+  if (enable && !plat::active() && (w = plat::windowObject(window)) && plat::canActivate(*w))
+    plat::activateWindow(window);
   return wasDisabled;
 }
 

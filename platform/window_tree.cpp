@@ -276,7 +276,9 @@ void setWindowTextValue(Window& window, const std::u16string& text) {
 }
 
 size_t liveWindows() {
-  return windows().size();
+  size_t count = 0;
+  windows().forEach([&](uintptr_t, const Window& w) { count += w.shellOwned ? 0 : 1; });
+  return count;
 }
 
 std::vector<WindowDescription> describeWindows() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target built in build-fuzz/ for QUELLAR_FUZZ_SECONDS each (default 60) on its
-# seeds: fuzz/<folder>/seeds/<target>/ when it exists, else fuzz/<folder>/seeds/. A dictionary
-# fuzz/<folder>/<target>.dict, else the folder's only *.dict, is used when there is one. New inputs go
-# to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails when any target fails.
+# seeds: the first folder of fuzz/<folder>/<target>/, fuzz/<folder>/seeds/<target>/, fuzz/<folder>/seeds/
+# that exists. Its dictionary is fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict, when
+# there is one. New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails
+# when any target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,21 +20,22 @@ mkdir -p "$build/artifacts"
 for target in $(find "$build/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort); do
   name=$(basename "$target")
   folder=$(basename "$(dirname "$target")")
-  seeds=fuzz/$folder/seeds/$name
-  [ -d "$seeds" ] || seeds=fuzz/$folder/seeds
+  seeds=
+  for candidate in "fuzz/$folder/$name" "fuzz/$folder/seeds/$name" "fuzz/$folder/seeds"; do
+    if [ -d "$candidate" ]; then seeds=$candidate; break; fi
+  done
   corpus=$build/corpus/$name
   mkdir -p "$corpus"
   args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 -max_len=65536
     -artifact_prefix="$build/artifacts/$name-" -print_final_stats=1)
-  dict=fuzz/$folder/$name.dict
-  if [ ! -f "$dict" ]; then
-    dicts=(fuzz/"$folder"/*.dict)
-    if [ ${#dicts[@]} -eq 1 ] && [ -f "${dicts[0]}" ]; then dict=${dicts[0]}; else dict=; fi
-  fi
+  dict=
+  for candidate in "fuzz/$folder/$name.dict" "fuzz/$folder/$folder.dict"; do
+    if [ -f "$candidate" ]; then dict=$candidate; break; fi
+  done
   [ -n "$dict" ] && args+=(-dict="$dict")
   inputs=("$corpus")
-  [ -d "$seeds" ] && inputs+=("$seeds")
-  echo "fuzz: $name for ${seconds}s (seeds ${seeds}${dict:+, dictionary $dict})"
+  [ -n "$seeds" ] && inputs+=("$seeds")
+  echo "fuzz: $name for ${seconds}s (seeds ${seeds:-none}${dict:+, dictionary $dict})"
   if ! "$target" "${args[@]}" "${inputs[@]}" >"$build/artifacts/$name.log" 2>&1; then
     echo "fuzz: $name FAILED; see $build/artifacts/$name.log"
     tail -n 40 "$build/artifacts/$name.log"

@@ -29,5 +29,5 @@ SCRIPT
 echo "run: no display; running headless with out/run-script.txt"
 status=0
 "$program" --headless --display qvga --script out/run-script.txt "$@" || status=$?
-echo "run: screenshots out/screen-1.png .. out/screen-3.png, window tree out/windows.json (exit code $status)"
+echo "run: screenshots $PWD/out/screen-1.png .. screen-3.png, window tree $PWD/out/windows.json (exit code $status)"
 exit "$status"

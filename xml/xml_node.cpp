@@ -1,6 +1,6 @@
 // XmlNode: the shared handle to an element, its queries, and the release of elements.
-#include <cstring>
-#include <new>
+#include <memory>
+#include <utility>
 
 #include "platform/win_system.h"
 #include "xml/xml_element.h"

@@ -653,20 +653,21 @@ XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {
 
 namespace {
 
-// Decodes the input into wide text and parses it. 16-bit text is used in place.
-XmlNode parseInput(InputBuffer& input, XmlParseResult* result) {
-  const unsigned char* bytes = input.bytes();
-  size_t size = input.size;
-  if (isSixteenBit(bytes, size)) {
-    char16_t* text = input.units.get();
-    size_t count = size / 2;
-    bool swap = bytes[0] == 0xFE && bytes[1] == 0xFF;  // a big-endian file, by its mark
-    if constexpr (std::endian::native == std::endian::big) swap = !swap;
-    if (swap) {
-      for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(text[i] << 8 | text[i] >> 8);
-    }
-    return XmlReader::parseText(text[0] == 0xFEFF ? text + 1 : text, result);
+// 16-bit text, parsed in place: little-endian units, or big-endian ones after their mark.
+XmlNode parseSixteenBit(InputBuffer& input, XmlParseResult* result) {
+  char16_t* text = input.units.get();
+  size_t count = input.size / 2;
+  bool swap = input.bytes()[0] == 0xFE && input.bytes()[1] == 0xFF;
+  if constexpr (std::endian::native == std::endian::big) swap = !swap;
+  if (swap) {
+    for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(text[i] << 8 | text[i] >> 8);
   }
+  return XmlReader::parseText(text[0] == 0xFEFF ? text + 1 : text, result);
+}
+
+// 8-bit text: UTF-8 after its mark, else the default code page. The bytes are released, when given,
+// as soon as they are converted.
+XmlNode parseEightBit(const unsigned char* bytes, size_t size, InputBuffer* release, XmlParseResult* result) {
   size_t skip = size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF ? 3 : 0;
   UINT codePage = skip ? CP_UTF8 : CP_ACP;
   int count = static_cast<int>(size - skip);
@@ -679,7 +680,7 @@ XmlNode parseInput(InputBuffer& input, XmlParseResult* result) {
     if (n <= 0) return failure(result, XmlErrorCannotDecode);
   }
   text[n] = 0;
-  input.units.reset();
+  if (release) release->units.reset();
   return XmlReader::parseText(text.get(), result);
 }
 
@@ -688,10 +689,13 @@ XmlNode parseInput(InputBuffer& input, XmlParseResult* result) {
 XmlNode XmlReader::parseBuffer(const void* bytes, size_t size, XmlParseResult* result) {
   if (!bytes || size == 0) return failure(result, XmlErrorEmptyFile);
   if (size > xml_limits::kMaxInputBytes) return failure(result, XmlErrorCannotDecode);
+  const auto* data = static_cast<const unsigned char*>(bytes);
+  if (!isSixteenBit(data, size)) return parseEightBit(data, size, nullptr, result);
+  // 16-bit text needs aligned units and a terminator: a copy.
   InputBuffer input;
   if (!allocateInput(input, size)) return failure(result, XmlErrorCannotDecode);
   std::memcpy(input.units.get(), bytes, size);
-  return parseInput(input, result);
+  return parseSixteenBit(input, result);
 }
 
 XmlNode XmlReader::parseFile(LPCWSTR path, XmlParseResult* result) {
@@ -721,5 +725,6 @@ XmlNode XmlReader::parseFile(LPCWSTR path, XmlParseResult* result) {
   }
   CloseHandle(file);
   if (code != XmlErrorNone) return failure(result, code);
-  return parseInput(input, result);
+  if (isSixteenBit(input.bytes(), input.size)) return parseSixteenBit(input, result);
+  return parseEightBit(input.bytes(), input.size, &input, result);
 }

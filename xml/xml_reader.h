@@ -23,7 +23,7 @@ enum XmlError : int {
   XmlErrorNoText = 9,              // no text to parse
   XmlErrorCannotOpen = 10,         // the file cannot be opened or read
   XmlErrorBadEntity = 12,          // an unknown entity or a malformed character reference
-  XmlErrorCannotDecode = 14,       // the text cannot be decoded, or the input is over the size limit
+  XmlErrorCannotDecode = 14,       // the text cannot be decoded, or it is over the size or element limit
   XmlErrorTooDeep = 15,            // elements nest deeper than the limit
 };
 

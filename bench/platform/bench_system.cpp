@@ -11,7 +11,7 @@ namespace {
 
 std::string mixedText(size_t size) {
   const std::string piece =
-      "<event day=\"19\">\xD0\x9A\xD0\xBE\xD0\xBD\xD1\x86\xD0\xB5\xD1\x80\xD1\x82 concert</event>\n";
+      "<item n=\"19\">\xD0\x9A\xD0\xBE\xD0\xBD\xD1\x86\xD0\xB5\xD1\x80\xD1\x82 text</item>\n";
   std::string text;
   while (text.size() < size) text += piece;
   return text;

@@ -3,7 +3,8 @@
 // - measuring 10,000 words one by one, as the text view wraps a page;
 // - wrapping a screenful of text (480 pixels wide) into lines;
 // - wrapping and drawing that screenful into a 480 x 640 picture.
-// The aim is at least 5x Pango's speed for measuring and wrapping.
+// Ours run on the text code directly and, for measuring and drawing, through DrawText on a memory
+// context as the program calls it. The aim is at least 5x Pango's speed for measuring and wrapping.
 #include <benchmark/benchmark.h>
 #include <pango/pangoft2.h>
 
@@ -72,14 +73,18 @@ std::u16string screenful(plat::FontFace& face) {
   }
 }
 
-std::shared_ptr<plat::FontFace> arial30() {
+const LOGFONT kArial30 = [] {
   LOGFONT f{};
   f.lfHeight = 30;
   f.lfCharSet = RUSSIAN_CHARSET;
   f.lfQuality = CLEARTYPE_QUALITY;
   std::u16string_view name = u"Arial";
   std::copy(name.begin(), name.end(), f.lfFaceName);
-  return plat::faceFor(f, 192);
+  return f;
+}();
+
+std::shared_ptr<plat::FontFace> arial30() {
+  return plat::faceFor(kArial30, 192);
 }
 
 // Pango set up with the same face at the same em size in pixels.
@@ -118,6 +123,27 @@ void MeasureWords_Ours(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
   }
   state.SetItemsProcessed(state.iterations() * int64_t(words.size()));
+}
+
+// The text view's way: DrawText with DT_CALCRECT per word on a context with the font selected.
+void MeasureWords_DrawText(benchmark::State& state) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontIndirect(&kArial30);
+  HGDIOBJ previous = SelectObject(dc, font);
+  std::vector<std::u16string> words = splitWords(repeatedText(kWords));
+  for (auto _ : state) {
+    int64_t total = 0;
+    for (const std::u16string& w : words) {
+      RECT r{0, 0, 0, 0};
+      DrawText(dc, w.c_str(), -1, &r, DT_CALCRECT);
+      total += r.right;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(words.size()));
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
 }
 
 void MeasureWords_Pango(benchmark::State& state) {
@@ -172,6 +198,28 @@ void DrawScreen_Ours(benchmark::State& state) {
   }
 }
 
+void DrawScreen_DrawText(benchmark::State& state) {
+  std::u16string text = screenful(*arial30());
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kScreenWidth, kScreenHeight, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  HFONT font = CreateFontIndirect(&kArial30);
+  HGDIOBJ previousFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  for (auto _ : state) {
+    RECT r{0, 0, kScreenWidth, kScreenHeight};
+    benchmark::DoNotOptimize(DrawText(dc, text.c_str(), int(text.size()), &r, DT_WORDBREAK));
+  }
+  SelectObject(dc, previousFont);
+  SelectObject(dc, previousBitmap);
+  DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+}
+
 void DrawScreen_Pango(benchmark::State& state) {
   PangoSetup pango;
   auto face = arial30();
@@ -194,10 +242,12 @@ void DrawScreen_Pango(benchmark::State& state) {
 }
 
 BENCHMARK(MeasureWords_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(MeasureWords_DrawText)->Unit(benchmark::kMillisecond);
 BENCHMARK(MeasureWords_Pango)->Unit(benchmark::kMillisecond);
 BENCHMARK(WrapScreen_Ours)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WrapScreen_Pango)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawScreen_Ours)->Unit(benchmark::kMicrosecond);
+BENCHMARK(DrawScreen_DrawText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DrawScreen_Pango)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -182,6 +182,7 @@ int demoMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   if (!demo.main) return 1;
   ShowWindow(demo.main, showCommand);
   UpdateWindow(demo.main);
+  OutputDebugString(u"demo: main window shown\r\n");
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
     TranslateMessage(&message);

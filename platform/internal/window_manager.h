@@ -57,7 +57,7 @@ struct Window {
   bool beganPaint = false;  // BeginPaint ran during the current WM_PAINT
   bool destroying = false;
   bool topmost = false;      // stays above the other top-level windows
-  bool shellOwned = false;   // a shell bar: left out of describeWindows; create it with WS_EX_NOACTIVATE
+  bool shellOwned = false;   // a shell bar: left out of describeWindows and of liveWindows()
   HWND lastFocus = nullptr;  // top-level windows: the focus given back when it is activated again
   int published = 0;         // single-instance name of a top-level window, 0 when none
 
@@ -137,6 +137,11 @@ void resetInput();
 void resetQueue();
 
 // ---- Hooks for the shell -----------------------------------------------------------------------
+//
+// Shell bars are top-level windows created with WS_EX_NOACTIVATE | WS_EX_TOPMOST and marked shellOwned
+// right after creation; they paint and take taps through their own window procedure like any window.
+// A modal dialog: create it owned by its owner, EnableWindow(owner, FALSE), runMessageLoop until it
+// ends, EnableWindow(owner, TRUE), DestroyWindow(dialog); the owner is active again either way.
 
 // Told after each change of a window the shell may show (its title in the navigation bar, its ok
 // button). One observer; an empty function removes it.
@@ -159,8 +164,8 @@ void handleCloseRequest();
 // Turns one input event into messages, as the pump does; for displays that deliver events themselves.
 void handleInputEvent(const InputEvent& event);
 
-// Destroys every window, class, timer and queued message and forgets the quit request: device::stop
-// and the tests' tear-down.
+// Destroys every window, class, timer and queued message, forgets the quit request and removes the
+// shell's hooks: device::stop and the tests' tear-down.
 void resetWindowManager();
 
 // ---- The display -------------------------------------------------------------------------------
@@ -170,6 +175,10 @@ void wakeDisplay();
 
 // ---- Single instance ---------------------------------------------------------------------------
 
+// Which device the names belong to: processes find each other only within one scope (device::start
+// passes the configuration folder, so runs on separate configurations, such as parallel tests, stay
+// apart). Empty by default: one device per user. Set it before the first window appears.
+void setInstanceScope(const std::string& scope);
 // Names a top-level window with its class and title for the other processes of the user (FindWindow);
 // called by the window tree when such a window appears or its title changes. Failure is silent.
 void publishWindow(Window& window);
@@ -182,7 +191,7 @@ bool remoteWindowName(HWND window, std::u16string& className, std::u16string& ti
 bool raiseRemoteWindow(HWND window);
 // Carries out the raise requests other processes sent (the pump calls it on Wake).
 void serviceRaiseRequests();
-// Closes every name and stops the listener thread.
+// Closes every name, stops the listener thread and goes back to the default scope.
 void stopSingleInstance();
 
 // Case folding for class names and titles (Latin, Latin-1, Cyrillic).

@@ -44,7 +44,7 @@ class SdlDisplay final : public DisplayDriver {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (started_) SDL_Quit();  // all of SDL: it also ends its D-Bus connection
   }
 
   bool open(const device::Options& options, std::string& error) override {

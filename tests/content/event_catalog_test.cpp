@@ -50,6 +50,7 @@ TEST_F(EventCatalogTest, ReadsPlacesAndEventsWhateverTheirLetterCase) {
   EXPECT_EQ(first.x, 100);
   EXPECT_EQ(first.y, 100);
   EXPECT_EQ(first.name, u"Square");
+  ASSERT_NE(catalog.findPlace(2), nullptr);
   EXPECT_EQ(catalog.findPlace(2)->name, u"Near");
   const Place* odd = catalog.findPlace(4);  // " +4x" reads as 4; missing y and name keep their defaults
   ASSERT_NE(odd, nullptr);
@@ -77,9 +78,10 @@ TEST_F(EventCatalogTest, ReadsPlacesAndEventsWhateverTheirLetterCase) {
     EXPECT_EQ(event->hasTime, e.hasTime) << e.id;
     EXPECT_EQ(event->placeId, e.placeId) << e.id;
   }
+  ASSERT_NE(catalog.findEvent(10), nullptr);
   EXPECT_EQ(catalog.findEvent(10)->smallInfo, u"Opening");  // the first of two with the same id
   EXPECT_EQ(catalog.findEvent(10)->fullInfo, u"Long & full");
-  EXPECT_EQ(catalog.findEvent(11)->fullInfo, u"");
+  EXPECT_EQ(catalog.findEvent(11)->fullInfo, u"");  // found above
   EXPECT_EQ(catalog.findEvent(42), nullptr);
   EXPECT_EQ(catalog.findPlace(42), nullptr);
 }
@@ -138,6 +140,7 @@ TEST_F(EventCatalogTest, TopNodeLayoutsAndBadFiles) {
 TEST_F(EventCatalogTest, ReloadReplacesEveryRecord) {
   EventCatalog& catalog = load(kFestival);
   load("<F><PoiList><p id='1'><Name>Platz</Name></p></PoiList><Events/></F>");
+  ASSERT_NE(catalog.findPlace(1), nullptr);
   EXPECT_EQ(catalog.findPlace(1)->name, u"Platz");
   EXPECT_EQ(catalog.findPlace(2), nullptr);
   EXPECT_EQ(catalog.findEvent(10), nullptr);

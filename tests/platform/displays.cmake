@@ -5,5 +5,5 @@ if(TARGET device_demo)
   set_tests_properties(headless_demo_run PROPERTIES TIMEOUT 60)
   add_test(NAME sdl_demo_under_xvfb
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/sdl_xvfb_test.sh $<TARGET_FILE:device_demo>)
-  set_tests_properties(sdl_demo_under_xvfb PROPERTIES TIMEOUT 90 SKIP_RETURN_CODE 77)
+  set_tests_properties(sdl_demo_under_xvfb PROPERTIES TIMEOUT 120 SKIP_RETURN_CODE 77)
 endif()

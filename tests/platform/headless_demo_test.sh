@@ -52,4 +52,12 @@ printf 'tap 1 30\nfly away\n' >"$work/bad.txt"
 code=$?
 [ "$code" = 3 ] || fail "a bad line gave exit code $code, not 3"
 grep -q "bad.txt:2: unknown command 'fly'" "$work/demo.log" || fail "no message naming line 2"
+# The script from standard input; Escape ends the demo by itself, as expect-exit requires.
+printf 'key escape\nexpect-exit\n' | "$demo" --headless --script - >"$work/demo.log" 2>&1
+code=$?
+[ "$code" = 0 ] || fail "a script from standard input gave exit code $code, not 0"
+printf 'expect-exit\n' | "$demo" --headless --script - >"$work/demo.log" 2>&1
+code=$?
+[ "$code" = 3 ] || fail "a demo still running at expect-exit gave exit code $code, not 3"
+grep -q "<stdin>:1: expect-exit: the program is still running" "$work/demo.log" || fail "no message naming the line"
 echo "ok"

@@ -288,6 +288,19 @@ TEST_F(Registry, KeyHandles) {
             ERROR_INVALID_PARAMETER);
 }
 
+TEST_F(Registry, KeysNestUpToTheDepthLimit) {
+  std::u16string deepest;
+  for (int i = 0; i < 512; ++i) deepest += u"k\\";
+  HKEY key = create(deepest.c_str());
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(setDword(key, u"A", 9), ERROR_SUCCESS);
+  HKEY below;
+  EXPECT_EQ(RegCreateKeyEx(key, u"one", 0, nullptr, 0, 0, nullptr, &below, nullptr), ERROR_INVALID_PARAMETER);
+  RegCloseKey(key);
+  restart();
+  EXPECT_EQ(dword(u"A", deepest.c_str()), 9u);
+}
+
 TEST_F(Registry, WithoutAConfigFolderNothingIsWritten) {
   plat::setConfigFolder("");
   HKEY key = create();

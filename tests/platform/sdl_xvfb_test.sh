@@ -31,17 +31,26 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 # qvga at zoom 2: the window is 480x640; tile 1 (the top left one) lies under device point (60, 90).
+# Leak checks of sanitizer builds stay off here: SDL's X11 and D-Bus libraries keep memory to the end.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --display qvga --zoom 2 >"$work/demo.log" 2>&1 &
 demo_pid=$!
+# The display is open once the program's window shows (SDL may make its X window anew for the renderer).
+for _ in $(seq 300); do grep -q "main window shown" "$work/demo.log" && break; sleep 0.1; done
+grep -q "main window shown" "$work/demo.log" || fail "the demo did not start"
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$demo_pid" | head -n1)
 [ -n "$window" ] || fail "the demo window did not appear"
 
-timeout 10 xdotool mousemove --window "$window" 120 180 click 1 || fail "xdotool could not click"
-for _ in $(seq 100); do grep -q "tap on tile 1" "$work/demo.log" && break; sleep 0.1; done
+# The window may still settle at its place after it maps, and a click beside it is lost: click again
+# until one arrives.
+for _ in $(seq 30); do
+  timeout 10 xdotool mousemove --window "$window" 120 180 click 1 || fail "xdotool could not click"
+  for _ in $(seq 10); do grep -q "tap on tile 1" "$work/demo.log" && break 2; sleep 0.1; done
+done
 grep -q "tap on tile 1" "$work/demo.log" || fail "the click did not reach tile 1"
 
 timeout 10 xdotool key --window "$window" Escape || fail "xdotool could not press Escape"
-for _ in $(seq 100); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$demo_pid" 2>/dev/null && fail "Escape did not end the demo"
 wait "$demo_pid"
 code=$?

@@ -141,6 +141,19 @@ TEST_F(StylusInput, ActivationAndFocusMessages) {
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
+TEST_F(StylusInput, AModalDialogClosedBeforeItsOwnerIsEnabledGivesTheActivationBack) {
+  HWND main = topWindow();
+  EnableWindow(main, FALSE);
+  HWND dialog = rec().create(main, WS_POPUP | WS_VISIBLE, RECT{0, 52, 480, 640}, 0, u"Dialog");
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  DestroyWindow(dialog);
+  EXPECT_EQ(GetActiveWindow(), nullptr);  // nothing enabled is left
+  EnableWindow(main, TRUE);
+  EXPECT_EQ(GetActiveWindow(), main);
+  EXPECT_EQ(GetFocus(), main);
+  DestroyWindow(main);
+}
+
 TEST_F(StylusInput, TheInputFilterSeesEventsFirst) {
   HWND main = topWindow();
   int seen = 0;

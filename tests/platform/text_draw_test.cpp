@@ -35,11 +35,12 @@ RECT inkOf(const Canvas& c, COLORREF background = kWhite) {
   return r.left == INT_MAX ? RECT{0, 0, 0, 0} : r;
 }
 
-// Restores the screen's density after a test changes it.
+// A 240 x 320 screen at a density for one test; the screen as it was afterwards.
 struct ScreenDensity {
-  explicit ScreenDensity(int dpi) : saved(plat::screen().dpiY) { plat::screen().resize(240, 320, dpi, dpi); }
-  ~ScreenDensity() { plat::screen().resize(240, 320, saved, saved); }
-  int saved;
+  explicit ScreenDensity(int dpi) { plat::screen().resize(240, 320, dpi, dpi); }
+  ~ScreenDensity() { plat::screen().resize(width, height, dpiX, dpiY); }
+  int width = plat::screen().width, height = plat::screen().height;
+  int dpiX = plat::screen().dpiX, dpiY = plat::screen().dpiY;
 };
 
 TEST(TextDraw, FontsAreObjectsThatMeasure) {

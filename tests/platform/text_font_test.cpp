@@ -47,6 +47,23 @@ TEST(TextFont, FacesAreFoundByNameWithFallbacks) {
   }
 }
 
+TEST(TextFont, CharactersTheFaceLacksComeFromTheSansSerifFace) {
+  auto arial = plat::faceFor(describe(u"Arial", 16), 96);
+  auto sans = plat::faceFor(describe(u"", 16), 96);
+  ASSERT_TRUE(arial && sans);
+  ASSERT_NE(arial, sans);
+  for (char32_t c : {U'\u2605', U'\u2713'}) {  // not in the Arial twin
+    EXPECT_EQ(arial->advance(c), sans->advance(c));
+    EXPECT_TRUE(hasInk(*arial, c));
+  }
+  std::u16string_view sample = u"Hamburgefonts";
+  EXPECT_NE(plat::measureRun(sample, 0, sample.size(), {arial.get(), 0}),
+            plat::measureRun(sample, 0, sample.size(), {sans.get(), 0}));
+  // A character no face has draws the face's own missing-glyph box.
+  EXPECT_GT(arial->advance(0x0378), 0);
+  EXPECT_TRUE(arial->glyph(0x0378));
+}
+
 TEST(TextFont, FaceNamesAreReadWithinTheirField) {
   LOGFONT full = describe(std::u16string(LF_FACESIZE, u'A'), 16);  // no NUL in the field
   EXPECT_EQ(plat::faceNameUtf8(full), std::string(LF_FACESIZE, 'A'));

@@ -178,6 +178,10 @@ TEST_F(TextRender, LinesAreAlignedHorizontallyAndSingleLinesVertically) {
   RECT centred = inkOf(u"Ende", DT_SINGLELINE | DT_VCENTER, rect);
   EXPECT_NEAR((centred.top + centred.bottom) / 2.0, 50, 3);
   EXPECT_NEAR(inkOf(u"Ende", DT_SINGLELINE | DT_BOTTOM, rect).bottom, rect.bottom - 3, 2);
+  // A centred line much wider than its rectangle hangs out on both sides, up to the picture's edges.
+  RECT wide = inkOf(u"Очень длинная строка без переносов", DT_CENTER | DT_NOCLIP, RECT{90, 10, 110, 90});
+  EXPECT_LE(wide.left, 1);
+  EXPECT_GE(wide.right, 199);
   // Without DT_SINGLELINE the vertical flags do nothing.
   EXPECT_EQ(inkOf(u"Ende", DT_RIGHT | DT_VCENTER, rect), inkOf(u"Ende", DT_RIGHT, rect));
   RECT r = rect;

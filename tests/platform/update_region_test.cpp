@@ -205,5 +205,41 @@ TEST_F(UpdateRegion, ShowingHidingAndMovingRepaintWhatChanged) {
   DestroyWindow(main);
 }
 
+TEST_F(UpdateRegion, PaintReachesTheScreenOnlyWhereTheWindowShows) {
+  // Each window fills its whole client area with its own colour on WM_PAINT.
+  std::map<HWND, COLORREF> colours;
+  rec().handler = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (m != WM_PAINT) return m == WM_ERASEBKGND;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(w, &ps);
+    HBRUSH brush = CreateSolidBrush(colours[w]);
+    RECT all{-1000, -1000, 1000, 1000};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    EndPaint(w, &ps);
+    return true;
+  };
+  HWND main = topWindow();
+  HWND c = child(main, RECT{10, 10, 60, 60});
+  HWND dialog = rec().create(nullptr, WS_VISIBLE, RECT{0, 300, 480, 640}, 0, u"Dialog");
+  colours = {{main, RGB(0, 0, 255)}, {c, RGB(255, 0, 0)}, {dialog, RGB(0, 255, 0)}};
+  rec().run();
+  auto at = [](int x, int y) {
+    const BYTE* p = plat::screen().pixels.at(x, y);
+    return RGB(p[2], p[1], p[0]);
+  };
+  EXPECT_EQ(at(5, 51), RGB(255, 255, 255));  // the navigation bar's place: nobody drew there
+  EXPECT_EQ(at(5, 60), RGB(0, 0, 255));
+  EXPECT_EQ(at(30, 90), RGB(255, 0, 0));  // the child painted after its parent
+  EXPECT_EQ(at(100, 400), RGB(0, 255, 0));
+  colours[main] = RGB(0, 0, 0);
+  InvalidateRect(main, nullptr, FALSE);
+  UpdateWindow(main);
+  EXPECT_EQ(at(5, 60), RGB(0, 0, 0));
+  EXPECT_EQ(at(100, 400), RGB(0, 255, 0));  // main's paint is clipped by the window above
+  DestroyWindow(dialog);
+  DestroyWindow(main);
+}
+
 }  // namespace
 }  // namespace wmtest

@@ -289,7 +289,7 @@ TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
 }
 
 std::u16string writeFile(const std::string& name, const std::string& bytes) {
-  std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_test_" + name;
+  std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_reader_test_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
   std::u16string device;
   for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
@@ -310,7 +310,7 @@ TEST(XmlReaderTest, ReadsFilesByDevicePath) {
   EXPECT_EQ(result.error, XmlErrorCannotOpen);
   // Over the size limit (a sparse file): refused before anything is allocated for it.
   std::u16string huge = writeFile("huge.xml", "<a>");
-  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_test_huge.xml",
+  std::filesystem::resize_file(std::string(QUELLAR_BINARY_DIR) + "/xml_reader_test_huge.xml",
                                xml_limits::kMaxInputBytes + 1);
   EXPECT_TRUE(XmlReader::parseFile(huge.c_str(), &result).isEmpty());
   EXPECT_EQ(result.error, XmlErrorCannotDecode);
