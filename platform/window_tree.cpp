@@ -276,9 +276,7 @@ void setWindowTextValue(Window& window, const std::u16string& text) {
 }
 
 size_t liveWindows() {
-  size_t count = 0;
-  windows().forEach([&](uintptr_t, const Window& w) { count += w.shellOwned ? 0 : 1; });
-  return count;
+  return windows().size();
 }
 
 std::vector<WindowDescription> describeWindows() {

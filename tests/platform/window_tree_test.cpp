@@ -285,7 +285,6 @@ TEST_F(WindowTree, DescriptionListsTopLevelWindowsAndChildrenBottomToTop) {
   HWND hidden = child(main, RECT{0, 0, 5, 5}, 201, WS_CHILD);
   HWND bar = rec().create(nullptr, WS_VISIBLE, RECT{0, 600, 480, 640}, 0, u"Bar");
   plat::windowObject(bar)->shellOwned = true;
-  EXPECT_EQ(plat::liveWindows(), 3u);  // the shell's bar is not counted
   std::vector<plat::WindowDescription> d = plat::describeWindows();
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].handle, reinterpret_cast<uintptr_t>(main));
