@@ -270,10 +270,10 @@ TEST_F(WindowTree, WindowTextGoesThroughMessagesAndIsCut) {
 }
 
 TEST_F(WindowTree, FindWindowMatchesTopLevelClassAndTitleWithoutCase) {
-  HWND main = topWindow(u"Квеллар Main");
+  HWND main = topWindow(u"Главное Окно");
   HWND c = rec().create(main, WS_CHILD, RECT{0, 0, 1, 1}, 0, u"Inner");
-  EXPECT_EQ(FindWindow(u"RECORDER", u"квеллар main"), main);
-  EXPECT_EQ(FindWindow(nullptr, u"Квеллар Main"), main);
+  EXPECT_EQ(FindWindow(u"RECORDER", u"главное окно"), main);
+  EXPECT_EQ(FindWindow(nullptr, u"Главное Окно"), main);
   EXPECT_EQ(FindWindow(Recorder::kClass, nullptr), main);
   EXPECT_EQ(FindWindow(nullptr, u"Inner"), nullptr);  // children are not searched
   EXPECT_EQ(FindWindow(u"Other", nullptr), nullptr);
