@@ -72,7 +72,6 @@ class PackTest : public ::testing::Test {
 };
 
 TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
-  ASSERT_TRUE(testtools::installed("wrestool")) << "wrestool is missing (Debian package icoutils)";
   testtools::Run packed = run(tool("quellar-pack"), {folder.host("pictures"), folder.host("resources.dat")});
   ASSERT_EQ(packed.code, 0) << packed.out;
   expectStoreHolds(folder.device("resources.dat"), samples());
@@ -84,6 +83,7 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
     EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
   EXPECT_EQ(listed.out.find("logo"), std::string::npos);
 
+  ASSERT_TRUE(testtools::installed("wrestool")) << "wrestool is missing (Debian package icoutils)";
   testtools::Run wrestool = run("wrestool", {"-l", folder.host("resources.dat")});
   EXPECT_EQ(wrestool.code, 0);
   for (const Sample& s : samples())
