@@ -2,6 +2,7 @@
 // its bars and menus share: solid fills, frames, lines and one line of text, scaled with the density.
 #include <algorithm>
 
+#include "platform/internal/gdi_objects.h"
 #include "platform/internal/shell.h"
 #include "platform/internal/window_manager.h"
 #include "platform/win_gdi.h"
@@ -10,10 +11,15 @@ namespace plat {
 namespace {
 
 HFONT fonts[2] = {};
+int fontDpi = 0;
 
+// The bar and menu fonts, made again when the device was stopped (which frees them) or the density changed.
 HFONT font(bool bold) {
+  int dpi = shellMetrics().dpi;
+  if (dpi != fontDpi) releaseShellFonts();
+  fontDpi = dpi;
   HFONT& f = fonts[bold ? 1 : 0];
-  if (f) return f;
+  if (gdiObjects().get(f)) return f;
   LOGFONT description{};
   description.lfHeight = -shellMetrics().s(12);
   description.lfWeight = bold ? FW_BOLD : FW_NORMAL;
@@ -43,7 +49,7 @@ HWND createShellWindow(LPCWSTR className, WNDPROC proc, const RECT& rect, HWND o
 
 void releaseShellFonts() {
   for (HFONT& f : fonts) {
-    if (f) DeleteObject(f);
+    if (gdiObjects().get(f)) DeleteObject(f);
     f = nullptr;
   }
 }

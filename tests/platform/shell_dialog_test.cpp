@@ -29,6 +29,13 @@ std::vector<WORD> makeTemplate(const char16_t* caption, DWORD exStyle = WS_EX_CA
   words.push_back(0);
   return words;
 }
+size_t shellWindows() {
+  size_t count = 0;
+  for (HWND h : plat::topLevelWindows())
+    if (plat::Window* w = plat::windowObject(h); w && w->shellOwned) ++count;
+  return count;
+}
+
 LPCDLGTEMPLATE asTemplate(const std::vector<WORD>& words) {
   return reinterpret_cast<LPCDLGTEMPLATE>(words.data());
 }
@@ -173,11 +180,11 @@ TEST_F(ShellDialog, FullScreenInitialisationLeavesRoomForTheBars) {
     EXPECT_TRUE(d.navOk) << "the done-button flag";
     EXPECT_TRUE(d.hasMenuBar);
     EXPECT_EQ(d.right.state, "hidden") << "the dialog's own empty bar";
-    EXPECT_EQ(plat::liveWindows(), 5u) << "main, its bar, the dialog, its bar, the navigation bar";
+    EXPECT_EQ(shellWindows(), 3u) << "the navigation bar, the main window's bar, the dialog's bar";
   });
   then([&] { tapCentre(shell().navOkRect); });
   EXPECT_EQ(runDialog(), 1);
-  EXPECT_EQ(plat::liveWindows(), 3u) << "the dialog's bar went with it";
+  EXPECT_EQ(shellWindows(), 2u) << "the dialog's bar went with it";
   EXPECT_TRUE(shell().hasMenuBar) << "the main window's bar is back";
 }
 

@@ -83,6 +83,7 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
     EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
   EXPECT_EQ(listed.out.find("logo"), std::string::npos);
 
+  ASSERT_TRUE(testtools::installed("wrestool")) << "wrestool is missing (Debian package icoutils)";
   testtools::Run wrestool = run("wrestool", {"-l", folder.host("resources.dat")});
   EXPECT_EQ(wrestool.code, 0);
   for (const Sample& s : samples())
@@ -94,6 +95,8 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
 TEST_F(PackTest, HeadersAreAResourceOnlyHandheldModule) {
   ASSERT_EQ(run(tool("quellar-pack"), {folder.host("pictures"), folder.host("arm.dat")}).code, 0);
   // Debian's GNU objdump has no ARM PE support left; the LLVM one reads the headers of any machine.
+  ASSERT_TRUE(testtools::installed("llvm-objdump")) << "llvm-objdump is missing (Debian package llvm)";
+  ASSERT_TRUE(testtools::installed("objdump")) << "objdump is missing (Debian package binutils)";
   testtools::Run arm = run("llvm-objdump", {"-p", folder.host("arm.dat")});
   EXPECT_NE(arm.out.find("Magic                   010b\t(PE32)"), std::string::npos) << arm.out;
   EXPECT_NE(arm.out.find("Subsystem               00000009"), std::string::npos) << arm.out;
@@ -133,6 +136,7 @@ TEST_F(PackTest, ManifestStoreReadsBack) {
 
 TEST_F(PackTest, BadInputIsReportedWithItsFile) {
   const std::string list = folder.host("pictures/list.txt");
+  folder.write("pictures/wide.png", testpics::png(testpics::pattern(20000, 1)));
   struct Case {
     const char* name;
     std::string manifest;
@@ -148,6 +152,8 @@ TEST_F(PackTest, BadInputIsReportedWithItsFile) {
       {"not a picture", "106 notes.txt\n",
        folder.host("pictures/notes.txt") + ": not a PNG, GIF, JPEG or BMP"},
       {"empty", "# nothing\n", list + ": no pictures"},
+      {"too large for a bitmap", "106 wide.png\n",
+       "wide.png: the picture (20000x1) is too large for the device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,6 +209,7 @@ TEST_F(PackTest, ToolchainBuiltStoresLoad) {
   folder.write("store.rc", std::vector<uint8_t>(rc.begin(), rc.end()));
   for (const std::string triple : {"i686-w64-mingw32", "x86_64-w64-mingw32"}) {
     SCOPED_TRACE(triple);
+    ASSERT_TRUE(testtools::installed(triple + "-ld")) << "install binutils-mingw-w64 for " << triple;
     std::string object = folder.host(triple + ".o"), dll = folder.host(triple + ".dll");
     testtools::Run compiled =
         run(triple + "-windres", {"--preprocessor=cat", folder.host("store.rc"), "-O", "coff", "-o", object});
