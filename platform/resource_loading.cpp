@@ -37,12 +37,13 @@ DWORD dwordAt(const uint8_t* p) {
   return DWORD(wordAt(p)) | (DWORD(wordAt(p + 2)) << 16);
 }
 
-// The bitmap of a PNG image, its transparent parts on white. Null when it does not decode.
+// The bitmap of a PNG image of at most 256 by 256 pixels (an icon's largest), its transparent parts on
+// white. Null when it does not decode.
 HBITMAP decodePng(const Bytes& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data, bytes.size)) return nullptr;
-  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
+  if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256) {
     png_image_free(&image);
     return nullptr;
   }
