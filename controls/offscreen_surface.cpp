@@ -30,10 +30,13 @@ bool OffscreenSurface::create(int width, int height) {
   h.biSizeImage = (imageSize > 0 && imageSize <= INT32_MAX) ? static_cast<DWORD>(imageSize) : 0;
   h.biXPelsPerMeter = 3780;
   h.biYPelsPerMeter = 3780;
-  // DIB sections need no screen context here; the null context stands for the screen.
   // A size of 0 or less makes no bitmap (a negative height would even turn the rows top-down).
   void* bits = nullptr;
-  if (width > 0 && height > 0) bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (width > 0 && height > 0) {
+    HDC screen = GetDC(nullptr);
+    bitmap_ = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (screen) ReleaseDC(nullptr, screen);
+  }
   pixels_ = bitmap_ ? static_cast<BYTE*>(bits) : nullptr;
   return true;
 }

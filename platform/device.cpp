@@ -48,10 +48,13 @@ std::string programName(const Options& o) {
   return name.empty() ? "quellar" : name;
 }
 
-std::string absoluteFolderOf(const std::string& exe) {
+// The executable's folder: where the running file really lies, else what argv[0] says.
+std::string executableFolder(const std::string& exe) {
   std::error_code ec;
-  std::filesystem::path path = std::filesystem::weakly_canonical(std::filesystem::absolute(exe, ec), ec);
-  return path.parent_path().string();
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && exe.empty()) return "";
+  if (ec) self = std::filesystem::weakly_canonical(std::filesystem::absolute(exe, ec), ec);
+  return self.parent_path().string();
 }
 
 bool setFolders(const Options& o, std::string& error) {
@@ -59,7 +62,7 @@ bool setFolders(const Options& o, std::string& error) {
     error = "--content: " + o.content + " is not a folder";
     return false;
   }
-  std::string exeFolder = o.exe.empty() ? std::string() : absoluteFolderOf(o.exe);
+  std::string exeFolder = executableFolder(o.exe);
   std::string profile = profileName(o);
   std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
   std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
@@ -154,7 +157,7 @@ LiveObjects liveObjects() {
   live.windows = plat::liveWindows();
   live.deviceContexts = plat::liveDeviceContexts();
   live.gdiObjects = plat::liveGdiObjects();
-  live.menus = 0;  // counted by the menus once they land
+  live.menus = plat::liveMenus();
   live.timers = plat::liveTimers();
   live.kernelHandles = plat::liveKernelHandles();
   live.modules = plat::liveModules();

@@ -54,6 +54,7 @@ struct PngState {
   Picture* out = nullptr;
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
+  bool alpha = false;
   png_structp png = nullptr;
   png_infop info = nullptr;
 };
@@ -85,18 +86,25 @@ bool runPng(PngState& s) {
   if (depth == 16) png_set_strip_16(s.png);
   if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(s.png);
   if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(s.png);
-  if (png_get_valid(s.png, s.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(s.png);
+  bool transparency = png_get_valid(s.png, s.info, PNG_INFO_tRNS);
+  if (transparency) png_set_tRNS_to_alpha(s.png);
+  s.alpha = transparency || (type & PNG_COLOR_MASK_ALPHA);
   if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(s.png);
   png_set_bgr(s.png);
-  png_set_filler(s.png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(s.png);
   png_read_update_info(s.png, s.info);
-  if (png_get_rowbytes(s.png, s.info) != size_t(width) * 4) png_error(s.png, "unexpected row layout");
-  s.rgba.resize(size_t(width) * height * 4);
-  s.rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = s.rgba.data() + size_t(y) * width * 4;
-  png_read_image(s.png, s.rows.data());
+  // Opaque pictures are read straight into the result; others through a buffer with their alpha.
+  const size_t channels = s.alpha ? 4 : 3;
+  if (png_get_rowbytes(s.png, s.info) != size_t(width) * channels) png_error(s.png, "unexpected row layout");
   allocate(*s.out, static_cast<int>(width), static_cast<int>(height));
+  uint8_t* target = s.out->pixels.data();
+  if (s.alpha) {
+    s.rgba.resize(size_t(width) * height * 4);
+    target = s.rgba.data();
+  }
+  s.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) s.rows[y] = target + size_t(y) * width * channels;
+  png_read_image(s.png, s.rows.data());
   return true;
 }
 
@@ -112,7 +120,11 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error)
   }
   bool ok = runPng(s);
   png_destroy_read_struct(&s.png, &s.info, nullptr);
-  if (!ok) return fail(error, "bad PNG: " + s.message);
+  if (!ok) {
+    out = Picture();
+    return fail(error, "bad PNG: " + s.message);
+  }
+  if (!s.alpha) return true;
   const uint8_t* from = s.rgba.data();
   uint8_t* to = out.pixels.data();
   for (size_t i = 0, n = size_t(out.width) * out.height; i < n; ++i, from += 4, to += 3)

@@ -188,7 +188,7 @@ BOOL EnumResourceNames(HMODULE module, LPCWSTR type, ENUMRESNAMEPROC callback, L
   if (names.empty()) return fail(ERROR_RESOURCE_TYPE_NOT_FOUND, FALSE);
   for (ResourceName& name : names) {
     LPWSTR argument = name.isId ? const_cast<LPWSTR>(MAKEINTRESOURCE(name.id)) : name.text.data();
-    if (!callback(module, type, argument, param)) break;
+    if (!callback(module ? module : executableModule, type, argument, param)) break;
   }
   return TRUE;
 }

@@ -67,7 +67,6 @@ bool PeResources::read32(uint64_t offset, uint32_t& value) const {
 bool PeResources::open(std::span<const uint8_t> file, std::string& error) {
   *this = PeResources();
   file_ = file;
-  std::string reason;
   uint32_t magic = 0, peOffset = 0, signature = 0, sectionCount = 0, optionalSize = 0, optMagic = 0;
   if (!read16(0, magic) || magic != 0x5A4D) return fail(error, "not a module (no MZ header)");
   if (!read32(0x3C, peOffset) || peOffset < 0x40) return fail(error, "bad PE header offset");

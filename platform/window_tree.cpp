@@ -165,7 +165,7 @@ void show(HWND handle, bool activate) {
   w->style |= WS_VISIBLE;
   if (isShown(*w)) invalidateWholeWindow(*w);
   notifyWindowChange(WindowChange::Shown, handle);
-  if (activate && canActivate(*w)) activateWindow(handle);
+  if (activate && (w = windowObject(handle)) && canActivate(*w)) activateWindow(handle);
 }
 
 void describe(const Window& w, std::vector<WindowDescription>& out) {
@@ -276,9 +276,7 @@ void setWindowTextValue(Window& window, const std::u16string& text) {
 }
 
 size_t liveWindows() {
-  size_t count = 0;
-  windows().forEach([&](uintptr_t, const Window& w) { count += w.shellOwned ? 0 : 1; });
-  return count;
+  return windows().size();
 }
 
 std::vector<WindowDescription> describeWindows() {
@@ -414,7 +412,8 @@ HWND SetParent(HWND window, HWND newParent) {
   if (previous == newParent) return previous;
   RECT area = plat::isShown(*w) ? plat::screenRect(*w) : RECT{};
   plat::windowLeaving(*w);
-  if ((w = plat::windowObject(window)) == nullptr) return nullptr;
+  if ((w = plat::windowObject(window)) == nullptr || (newParent && !plat::windowObject(newParent)))
+    return nullptr;
   plat::unlink(*w);
   w->parent = newParent;
   if (newParent) w->owner = nullptr;

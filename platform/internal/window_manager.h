@@ -57,7 +57,7 @@ struct Window {
   bool beganPaint = false;  // BeginPaint ran during the current WM_PAINT
   bool destroying = false;
   bool topmost = false;      // stays above the other top-level windows
-  bool shellOwned = false;   // a shell bar: left out of describeWindows and of liveWindows()
+  bool shellOwned = false;   // a shell bar: left out of describeWindows
   HWND lastFocus = nullptr;  // top-level windows: the focus given back when it is activated again
   int published = 0;         // single-instance name of a top-level window, 0 when none
 

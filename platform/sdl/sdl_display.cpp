@@ -72,6 +72,7 @@ class SdlDisplay final : public DisplayDriver {
     if (wake == static_cast<Uint32>(-1)) return sdlError("no SDL event type left", error);
     wakeType_.store(wake);
     waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    SDL_StopTextInput();  // keys only: no input method window
     return true;
   }
 

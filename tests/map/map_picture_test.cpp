@@ -8,6 +8,7 @@
 
 #include "map/map_image.h"
 #include "platform/internal/live_objects.h"
+#include "tests/platform/gdi_canvas.h"
 #include "tests/platform/module_files.h"
 
 namespace {
@@ -52,6 +53,10 @@ TEST_F(MapPictureTest, FiveByTwoLandsBottomUp) {
     for (int i = 15; i < 24; ++i) EXPECT_EQ(p[row * 24 + i], 0) << row << " " << i;
   EXPECT_EQ(offset.x, 2);
   EXPECT_EQ(offset.y, 1);
+  Canvas screen(5, 2);
+  EXPECT_TRUE(picture.blitTo(screen.dc, 0, 0));
+  EXPECT_EQ(screen.at(0, 0), RGB(255, 0, 0)) << "the bytes 00 00 FF show red";
+  EXPECT_EQ(screen.at(4, 1), RGB(pixels[29], pixels[28], pixels[27]));
 }
 
 TEST_F(MapPictureTest, BadFilesLoadNothingAndLeaveTheViewAlone) {

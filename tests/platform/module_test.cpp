@@ -46,7 +46,8 @@ TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(0, std::memcmp(data, r.bytes.data(), r.bytes.size()));
     // The "#id" form and a type name in other case find the same resource.
-    std::u16string byNumber = u"#" + std::u16string(std::to_string(r.id).begin(), std::to_string(r.id).end());
+    const std::string digits = std::to_string(r.id);
+    const std::u16string byNumber = u"#" + std::u16string(digits.begin(), digits.end());
     EXPECT_EQ(FindResource(module, byNumber.c_str(), u"gif"), found);
   }
   EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(108), u"GIF"), nullptr);

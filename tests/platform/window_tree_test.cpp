@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/internal/device_description.h"
 #include "window_fixture.h"
 
@@ -268,10 +270,10 @@ TEST_F(WindowTree, WindowTextGoesThroughMessagesAndIsCut) {
 }
 
 TEST_F(WindowTree, FindWindowMatchesTopLevelClassAndTitleWithoutCase) {
-  HWND main = topWindow(u"Квеллар Main");
+  HWND main = topWindow(u"Главное Окно");
   HWND c = rec().create(main, WS_CHILD, RECT{0, 0, 1, 1}, 0, u"Inner");
-  EXPECT_EQ(FindWindow(u"RECORDER", u"квеллар main"), main);
-  EXPECT_EQ(FindWindow(nullptr, u"Квеллар Main"), main);
+  EXPECT_EQ(FindWindow(u"RECORDER", u"главное окно"), main);
+  EXPECT_EQ(FindWindow(nullptr, u"Главное Окно"), main);
   EXPECT_EQ(FindWindow(Recorder::kClass, nullptr), main);
   EXPECT_EQ(FindWindow(nullptr, u"Inner"), nullptr);  // children are not searched
   EXPECT_EQ(FindWindow(u"Other", nullptr), nullptr);
@@ -285,7 +287,6 @@ TEST_F(WindowTree, DescriptionListsTopLevelWindowsAndChildrenBottomToTop) {
   HWND hidden = child(main, RECT{0, 0, 5, 5}, 201, WS_CHILD);
   HWND bar = rec().create(nullptr, WS_VISIBLE, RECT{0, 600, 480, 640}, 0, u"Bar");
   plat::windowObject(bar)->shellOwned = true;
-  EXPECT_EQ(plat::liveWindows(), 3u);  // the shell's bar is not counted
   std::vector<plat::WindowDescription> d = plat::describeWindows();
   ASSERT_EQ(d.size(), 1u);
   EXPECT_EQ(d[0].handle, reinterpret_cast<uintptr_t>(main));
@@ -304,6 +305,46 @@ TEST_F(WindowTree, DescriptionListsTopLevelWindowsAndChildrenBottomToTop) {
   EXPECT_FALSE(d[0].children[1].shown);
   DestroyWindow(main);
   DestroyWindow(bar);
+}
+
+TEST_F(WindowTree, AWindowThatDestroysItselfInACallbackLeavesNothingBroken) {
+  struct Case {
+    UINT trigger;
+    std::function<void(HWND victim, HWND other)> act;
+  } cases[] = {
+      {WM_SHOWWINDOW, [](HWND v, HWND) { ShowWindow(v, SW_HIDE); }},
+      {WM_SIZE, [](HWND v, HWND) { MoveWindow(v, 0, 0, 5, 5, TRUE); }},
+      {WM_MOVE, [](HWND v, HWND) { SetWindowPos(v, HWND_TOP, 9, 9, 0, 0, SWP_NOSIZE); }},
+      {WM_ACTIVATE, [](HWND, HWND o) { SetForegroundWindow(o); }},
+      {WM_KILLFOCUS, [](HWND, HWND o) { SetFocus(o); }},
+      {WM_ENABLE, [](HWND v, HWND) { EnableWindow(v, FALSE); }},
+      {WM_PAINT, [](HWND v, HWND) { UpdateWindow(v); }},
+      {WM_ERASEBKGND, [](HWND v, HWND) { UpdateWindow(v); }},
+      {WM_SETTEXT, [](HWND v, HWND) { SetWindowText(v, u"x"); }},
+      {WM_DESTROY, [](HWND v, HWND) { DestroyWindow(v); }},
+  };
+  for (const Case& c : cases) {
+    HWND other = topWindow(u"Other");
+    HWND victim = topWindow(u"Victim");
+    rec().handler = [&](HWND w, UINT m, WPARAM, LPARAM, LRESULT& result) {
+      if (w != victim || m != c.trigger) return false;
+      DestroyWindow(w);
+      result = 0;
+      return true;
+    };
+    InvalidateRect(victim, nullptr, TRUE);
+    c.act(victim, other);
+    rec().handler = nullptr;
+    EXPECT_FALSE(IsWindow(victim)) << "message " << c.trigger;
+    rec().run();
+    DestroyWindow(other);
+    EXPECT_EQ(plat::liveWindows(), 0u) << "message " << c.trigger;
+  }
+  rec().handler = [](HWND w, UINT m, WPARAM, LPARAM, LRESULT&) {
+    if (m == WM_CREATE || m == WM_SIZE) DestroyWindow(w);
+    return false;
+  };
+  EXPECT_FALSE(topWindow());
 }
 
 TEST_F(WindowTree, CallsOnNullAndDestroyedHandlesFail) {

@@ -133,6 +133,7 @@ TEST_F(PackTest, ManifestStoreReadsBack) {
 
 TEST_F(PackTest, BadInputIsReportedWithItsFile) {
   const std::string list = folder.host("pictures/list.txt");
+  folder.write("pictures/wide.png", testpics::png(testpics::pattern(20000, 1)));
   struct Case {
     const char* name;
     std::string manifest;
@@ -148,6 +149,8 @@ TEST_F(PackTest, BadInputIsReportedWithItsFile) {
       {"not a picture", "106 notes.txt\n",
        folder.host("pictures/notes.txt") + ": not a PNG, GIF, JPEG or BMP"},
       {"empty", "# nothing\n", list + ": no pictures"},
+      {"too large for a bitmap", "106 wide.png\n",
+       "wide.png: the picture (20000x1) is too large for the device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/image_decode.h"
+#include "platform/win_gdi.h"
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -64,6 +65,14 @@ struct Gatherer {
       errors.push_back(file.string() + ": " + error);
       return;
     }
+    // What decodes here may still be more than the device makes a bitmap of; try it as the device does.
+    HBITMAP bitmap = plat::createBitmapFromPicture(picture);
+    if (!bitmap) {
+      errors.push_back(file.string() + ": the picture (" + std::to_string(picture.width) + "x" +
+                       std::to_string(picture.height) + ") is too large for the device's bitmaps");
+      return;
+    }
+    DeleteObject(bitmap);
     seen[id] = file.string();
     out.push_back(Resource{id, std::move(bytes)});
   }
