@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
+#include <tuple>
 
 #include "platform/internal/gdi_objects.h"
 #include "platform/win_gdi.h"
@@ -83,15 +83,16 @@ WORD largestImage(const Bytes& group) {
   return best;
 }
 
-using IconKey = std::pair<HINSTANCE, std::u16string>;
+// The module, then the icon's number (-1 for a name) and its name.
+using IconKey = std::tuple<HINSTANCE, int, std::u16string>;
 std::map<IconKey, HICON>& icons() {
   static std::map<IconKey, HICON> cache;
   return cache;
 }
 
 IconKey keyOf(HINSTANCE instance, LPCWSTR name) {
-  if (IS_INTRESOURCE(name)) return {instance, u"#" + std::u16string(1, char16_t(uintptr_t(name)))};
-  return {instance, name};
+  if (IS_INTRESOURCE(name)) return {instance, int(uintptr_t(name)), u""};
+  return {instance, -1, name};
 }
 
 }  // namespace
