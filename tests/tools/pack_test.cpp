@@ -83,6 +83,7 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
     EXPECT_NE(listed.out.find(line), std::string::npos) << line << "\n" << listed.out;
   EXPECT_EQ(listed.out.find("logo"), std::string::npos);
 
+  ASSERT_TRUE(testtools::installed("wrestool")) << "wrestool is missing (Debian package icoutils)";
   testtools::Run wrestool = run("wrestool", {"-l", folder.host("resources.dat")});
   EXPECT_EQ(wrestool.code, 0);
   for (const Sample& s : samples())
@@ -94,6 +95,8 @@ TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
 TEST_F(PackTest, HeadersAreAResourceOnlyHandheldModule) {
   ASSERT_EQ(run(tool("quellar-pack"), {folder.host("pictures"), folder.host("arm.dat")}).code, 0);
   // Debian's GNU objdump has no ARM PE support left; the LLVM one reads the headers of any machine.
+  ASSERT_TRUE(testtools::installed("llvm-objdump")) << "llvm-objdump is missing (Debian package llvm)";
+  ASSERT_TRUE(testtools::installed("objdump")) << "objdump is missing (Debian package binutils)";
   testtools::Run arm = run("llvm-objdump", {"-p", folder.host("arm.dat")});
   EXPECT_NE(arm.out.find("Magic                   010b\t(PE32)"), std::string::npos) << arm.out;
   EXPECT_NE(arm.out.find("Subsystem               00000009"), std::string::npos) << arm.out;
@@ -206,6 +209,7 @@ TEST_F(PackTest, ToolchainBuiltStoresLoad) {
   folder.write("store.rc", std::vector<uint8_t>(rc.begin(), rc.end()));
   for (const std::string triple : {"i686-w64-mingw32", "x86_64-w64-mingw32"}) {
     SCOPED_TRACE(triple);
+    ASSERT_TRUE(testtools::installed(triple + "-ld")) << "install binutils-mingw-w64 for " << triple;
     std::string object = folder.host(triple + ".o"), dll = folder.host(triple + ".dll");
     testtools::Run compiled =
         run(triple + "-windres", {"--preprocessor=cat", folder.host("store.rc"), "-O", "coff", "-o", object});

@@ -35,6 +35,11 @@ inline Run run(const std::string& program, const std::vector<std::string>& args)
   return r;
 }
 
+// Whether a program is on the path.
+inline bool installed(const std::string& program) {
+  return run("sh", {"-c", "command -v " + quote(program)}).code == 0;
+}
+
 inline std::string tool(const std::string& name) {
   return std::string(QUELLAR_BINARY_DIR) + "/tools/" + name;
 }
