@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <map>
-#include <utility>
+#include <tuple>
 
 #include "platform/internal/gdi_objects.h"
 #include "platform/win_gdi.h"
@@ -37,12 +37,13 @@ DWORD dwordAt(const uint8_t* p) {
   return DWORD(wordAt(p)) | (DWORD(wordAt(p + 2)) << 16);
 }
 
-// The bitmap of a PNG image, its transparent parts on white. Null when it does not decode.
+// The bitmap of a PNG image of at most 256 by 256 pixels (an icon's largest), its transparent parts on
+// white. Null when it does not decode.
 HBITMAP decodePng(const Bytes& bytes) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data, bytes.size)) return nullptr;
-  if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
+  if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256) {
     png_image_free(&image);
     return nullptr;
   }
@@ -82,15 +83,16 @@ WORD largestImage(const Bytes& group) {
   return best;
 }
 
-using IconKey = std::pair<HINSTANCE, std::u16string>;
+// The module, then the icon's number (-1 for a name) and its name.
+using IconKey = std::tuple<HINSTANCE, int, std::u16string>;
 std::map<IconKey, HICON>& icons() {
   static std::map<IconKey, HICON> cache;
   return cache;
 }
 
 IconKey keyOf(HINSTANCE instance, LPCWSTR name) {
-  if (IS_INTRESOURCE(name)) return {instance, u"#" + std::u16string(1, char16_t(uintptr_t(name)))};
-  return {instance, name};
+  if (IS_INTRESOURCE(name)) return {instance, int(uintptr_t(name)), u""};
+  return {instance, -1, name};
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ enum : UINT {
 };
 constexpr UINT kMenuKey = 21013;
 
-struct Run {
+struct ScenarioState {
   HINSTANCE instance = nullptr;
   HWND main = nullptr, bar = nullptr;
   HMENU menu = nullptr;
@@ -40,7 +40,7 @@ struct Run {
   int commandsWhileMenuOpen = 0;
   std::vector<INT_PTR> dialogResults;
   int dialogDepth = 0;
-} run;
+} state;
 
 void setSoftKeyText(const char16_t* text) {
   std::u16string buffer(text);
@@ -50,7 +50,7 @@ void setSoftKeyText(const char16_t* text) {
   info.fsState = buffer.empty() ? TBSTATE_HIDDEN : TBSTATE_ENABLED;
   info.pszText = buffer.data();
   info.cchText = int(buffer.size() * 2);
-  SendMessage(run.bar, TB_SETBUTTONINFO, kMenuKey, LPARAM(&info));
+  SendMessage(state.bar, TB_SETBUTTONINFO, kMenuKey, LPARAM(&info));
 }
 
 INT_PTR openPage(HWND owner);
@@ -64,7 +64,7 @@ INT_PTR CALLBACK pageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
       return TRUE;
     }
     case WM_LBUTTONUP:  // a tap on the first page opens a second one over it
-      if (run.dialogDepth == 1) openPage(dialog);
+      if (state.dialogDepth == 1) openPage(dialog);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) return EndDialog(dialog, 1);
@@ -76,12 +76,12 @@ INT_PTR CALLBACK pageProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 INT_PTR openPage(HWND owner) {
-  HRSRC found = FindResource(run.instance, MAKEINTRESOURCE(105), MAKEINTRESOURCE(5));
-  auto dialogTemplate = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(run.instance, found)));
-  ++run.dialogDepth;
-  INT_PTR result = DialogBoxIndirectParam(run.instance, dialogTemplate, owner, pageProc, run.dialogDepth);
-  --run.dialogDepth;
-  run.dialogResults.push_back(result);
+  HRSRC found = FindResource(state.instance, MAKEINTRESOURCE(105), MAKEINTRESOURCE(5));
+  auto dialogTemplate = static_cast<LPCDLGTEMPLATE>(LockResource(LoadResource(state.instance, found)));
+  ++state.dialogDepth;
+  INT_PTR result = DialogBoxIndirectParam(state.instance, dialogTemplate, owner, pageProc, state.dialogDepth);
+  --state.dialogDepth;
+  state.dialogResults.push_back(result);
   return result;
 }
 
@@ -89,13 +89,13 @@ void buildMenu() {
   HMENU language = CreatePopupMenu();
   InsertMenu(language, 0, MF_BYPOSITION | MF_STRING, kRussian, u"Русский");
   InsertMenu(language, 1, MF_BYPOSITION | MF_STRING | MF_CHECKED, kEnglish, u"English");
-  run.menu = CreatePopupMenu();
-  InsertMenu(run.menu, 0, MF_BYPOSITION | MF_STRING, kHistory, u"History");
-  InsertMenu(run.menu, 1, MF_BYPOSITION | MF_STRING, kProgram, u"Program");
-  InsertMenu(run.menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
-  InsertMenu(run.menu, 3, MF_BYPOSITION | MF_POPUP, UINT_PTR(language), u"Language");
-  InsertMenu(run.menu, 4, MF_BYPOSITION | MF_STRING, kAbout, u"About");
-  InsertMenu(run.menu, 5, MF_BYPOSITION | MF_STRING, kHide, u"Hide");
+  state.menu = CreatePopupMenu();
+  InsertMenu(state.menu, 0, MF_BYPOSITION | MF_STRING, kHistory, u"History");
+  InsertMenu(state.menu, 1, MF_BYPOSITION | MF_STRING, kProgram, u"Program");
+  InsertMenu(state.menu, 2, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  InsertMenu(state.menu, 3, MF_BYPOSITION | MF_POPUP, UINT_PTR(language), u"Language");
+  InsertMenu(state.menu, 4, MF_BYPOSITION | MF_STRING, kAbout, u"About");
+  InsertMenu(state.menu, 5, MF_BYPOSITION | MF_STRING, kHide, u"Hide");
 }
 
 LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -105,21 +105,21 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       info.cbSize = sizeof info;
       info.hwndParent = window;
       info.nToolBarId = 102;
-      info.hInstRes = run.instance;
-      if (SHCreateMenuBar(&info)) run.bar = info.hwndMB;
+      info.hInstRes = state.instance;
+      if (SHCreateMenuBar(&info)) state.bar = info.hwndMB;
       buildMenu();
       return 0;
     }
     case WM_COMMAND: {
       UINT id = LOWORD(wParam);
-      run.commands.push_back(id);
-      if (plat::describeDevice().popup) ++run.commandsWhileMenuOpen;
+      state.commands.push_back(id);
+      if (plat::describeDevice().popup) ++state.commandsWhileMenuOpen;
       if (id == kMenuKey) {
         RECT client;
         GetClientRect(window, &client);
         POINT anchor{client.right, client.bottom};
         ClientToScreen(window, &anchor);
-        TrackPopupMenuEx(run.menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, anchor.x, anchor.y, window, nullptr);
+        TrackPopupMenuEx(state.menu, TPM_RIGHTALIGN | TPM_BOTTOMALIGN, anchor.x, anchor.y, window, nullptr);
       } else if (id == kAbout) {
         openPage(window);
       } else if (id == kHide) {
@@ -128,8 +128,8 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       return 0;
     }
     case WM_DESTROY:
-      DestroyWindow(run.bar);
-      DestroyMenu(run.menu);
+      DestroyWindow(state.bar);
+      DestroyMenu(state.menu);
       PostQuitMessage(0);
       return 0;
   }
@@ -137,7 +137,7 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 int entry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
-  run.instance = instance;
+  state.instance = instance;
   SHInitExtraControls();
   WCHAR title[100], className[100];
   LoadString(instance, 1, title, 100);
@@ -148,15 +148,15 @@ int entry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
   windowClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(101));
   windowClass.lpszClassName = className;
   RegisterClass(&windowClass);
-  run.main = CreateWindowEx(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  state.main = CreateWindowEx(0, className, title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   RECT window, bar;
-  GetWindowRect(run.main, &window);
-  GetWindowRect(run.bar, &bar);
-  MoveWindow(run.main, window.left, window.top, window.right - window.left,
+  GetWindowRect(state.main, &window);
+  GetWindowRect(state.bar, &bar);
+  MoveWindow(state.main, window.left, window.top, window.right - window.left,
              window.bottom - window.top - (bar.bottom - bar.top), FALSE);
-  ShowWindow(run.main, show);
-  UpdateWindow(run.main);
+  ShowWindow(state.main, show);
+  UpdateWindow(state.main);
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
     TranslateMessage(&msg);
@@ -235,6 +235,7 @@ TEST(ShellScenario, MenusDialogsAndSoftKeysOnTheHeadlessDevice) {
                                    << "softkey right\nkey up\nkey return\n"  // Hide: the key goes
                                    << "windows " << out << "/hidden.json\n"
                                    << "tap 440 614\n";  // where it was: nothing
+  state = ScenarioState{};
   resources::install();
   std::string script = folder / "script";
   std::vector<std::string> args{"quellar",  "--headless", "--display", "vga",
@@ -244,10 +245,10 @@ TEST(ShellScenario, MenusDialogsAndSoftKeysOnTheHeadlessDevice) {
   int argc = int(argv.size());
   ASSERT_EQ(device::run(argc, argv.data(), entry), 0);
 
-  EXPECT_EQ(run.commands, (std::vector<UINT>{kMenuKey, kHistory, kMenuKey, kMenuKey, kEnglish, kMenuKey,
-                                             kAbout, kMenuKey, kHide}));
-  EXPECT_EQ(run.commandsWhileMenuOpen, 0) << "every choice arrived after its menu had closed";
-  EXPECT_EQ(run.dialogResults, (std::vector<INT_PTR>{1, 1}));
+  EXPECT_EQ(state.commands, (std::vector<UINT>{kMenuKey, kHistory, kMenuKey, kMenuKey, kEnglish, kMenuKey,
+                                               kAbout, kMenuKey, kHide}));
+  EXPECT_EQ(state.commandsWhileMenuOpen, 0) << "every choice arrived after its menu had closed";
+  EXPECT_EQ(state.dialogResults, (std::vector<INT_PTR>{1, 1}));
 
   std::string start = compact(out + "/start.json");
   EXPECT_NE(start.find(R"("navbar":{"title":"Quellar","ok":false})"), std::string::npos) << start;
