@@ -393,8 +393,9 @@ bool decodeBmp(std::span<const uint8_t> b, Picture& out, std::string& error) {
     uint64_t count = (used == 0 || used > (1u << bits)) ? (1u << bits) : used;
     uint64_t room = after < b.size() ? (b.size() - after) / paletteEntry : 0;
     count = std::min(count, room);
-    for (uint64_t i = 0; i < count; ++i)
-      palette.insert(palette.end(), &b[after + i * paletteEntry], &b[after + i * paletteEntry + 3]);
+    // Pointers, not b[...]: the end of the last entry may be the end of the file.
+    for (const uint8_t* entry = b.data() + after; count > 0; --count, entry += paletteEntry)
+      palette.insert(palette.end(), entry, entry + 3);
   }
 
   uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;

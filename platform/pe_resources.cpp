@@ -113,9 +113,11 @@ bool PeResources::open(std::span<const uint8_t> file, std::string& error) {
   if (!fileRange(resourceRva, kDirectoryHeader, base))
     return fail(error, "resource directory outside every section");
   uint64_t available = 0;
-  for (const Section& s : sections_)
-    if (resourceRva >= s.virtualAddress && resourceRva - s.virtualAddress < s.size)
-      available = s.size - (resourceRva - s.virtualAddress);
+  for (const Section& s : sections_) {
+    if (resourceRva < s.virtualAddress || resourceRva - s.virtualAddress >= s.size) continue;
+    available = s.size - (resourceRva - s.virtualAddress);  // the section fileRange chose
+    break;
+  }
   directory_ = base;
   directorySize_ = std::min<uint64_t>(available, resourceSize);
   if (directorySize_ < kDirectoryHeader) return fail(error, "resource directory too small");
@@ -155,23 +157,25 @@ bool PeResources::entries(uint32_t dir, std::vector<Entry>& out) const {
   return true;
 }
 
-bool PeResources::entryName(const Entry& entry, ResourceName& name) const {
-  if (!(entry.name & kHighBit)) {
-    if (entry.name > 0xFFFF) return false;
-    name = ResourceName::number(static_cast<WORD>(entry.name));
-    return true;
-  }
-  uint64_t at = entry.name & ~kHighBit;
+bool PeResources::nameString(const Entry& entry, uint64_t& at, uint32_t& length) const {
+  uint64_t start = entry.name & ~kHighBit;
+  at = start + 2;
+  return inDirectory(start, 2) && read16(directory_ + start, length) && inDirectory(at, uint64_t(length) * 2);
+}
+
+char16_t PeResources::unitAt(uint64_t at, uint32_t index) const {
+  uint32_t unit = 0;
+  read16(directory_ + at + uint64_t(index) * 2, unit);
+  return static_cast<char16_t>(unit);
+}
+
+bool PeResources::nameMatches(const Entry& entry, const ResourceName& want) const {
+  if (!(entry.name & kHighBit)) return want.isId && entry.name == want.id;
+  uint64_t at = 0;
   uint32_t length = 0;
-  if (!inDirectory(at, 2) || !read16(directory_ + at, length) || !inDirectory(at + 2, uint64_t(length) * 2))
-    return false;
-  std::u16string text(length, u'\0');
-  for (uint32_t i = 0; i < length; ++i) {
-    uint32_t unit = 0;
-    read16(directory_ + at + 2 + i * 2, unit);
-    text[i] = static_cast<char16_t>(unit);
-  }
-  name = ResourceName::string(std::move(text));
+  if (want.isId || !nameString(entry, at, length) || length != want.text.size()) return false;
+  for (uint32_t i = 0; i < length; ++i)
+    if (foldAscii(unitAt(at, i)) != foldAscii(want.text[i])) return false;
   return true;
 }
 
@@ -180,8 +184,7 @@ bool PeResources::findEntry(uint32_t dir, const ResourceName& want, bool subdire
   std::vector<Entry> list;
   if (!entries(dir, list)) return false;
   for (const Entry& e : list) {
-    ResourceName name;
-    if (!entryName(e, name) || !name.matches(want)) continue;
+    if (!nameMatches(e, want)) continue;
     if (bool(e.target & kHighBit) != subdirectory) continue;
     target = e.target & ~kHighBit;
     return true;
@@ -216,9 +219,22 @@ std::vector<ResourceName> PeResources::names(const ResourceName& type) const {
   uint32_t typeDir = 0;
   std::vector<Entry> list;
   if (file_.empty() || !findEntry(0, type, true, typeDir) || !entries(typeDir, list)) return out;
+  // Distinct names take their own bytes of the directory; entries that all name one long string
+  // would otherwise make gigabytes of copies out of a small file.
+  uint64_t budget = directorySize_ / 2;
   for (const Entry& e : list) {
-    ResourceName name;
-    if ((e.target & kHighBit) && entryName(e, name)) out.push_back(std::move(name));
+    if (!(e.target & kHighBit)) continue;
+    if (!(e.name & kHighBit)) {
+      if (e.name <= 0xFFFF) out.push_back(ResourceName::number(static_cast<WORD>(e.name)));
+      continue;
+    }
+    uint64_t at = 0;
+    uint32_t length = 0;
+    if (!nameString(e, at, length) || length > budget) continue;
+    budget -= length;
+    std::u16string text(length, u'\0');
+    for (uint32_t i = 0; i < length; ++i) text[i] = unitAt(at, i);
+    out.push_back(ResourceName::string(std::move(text)));
   }
   return out;
 }

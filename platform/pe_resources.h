@@ -61,7 +61,11 @@ class PeResources {
   bool inDirectory(uint64_t relative, uint64_t length) const;
   // The entries of the directory at relative offset dir, their count capped by the bytes there.
   bool entries(uint32_t dir, std::vector<Entry>& out) const;
-  bool entryName(const Entry& entry, ResourceName& name) const;
+  // The string of a named entry: where its units start and how many there are, inside the directory.
+  bool nameString(const Entry& entry, uint64_t& at, uint32_t& length) const;
+  char16_t unitAt(uint64_t at, uint32_t index) const;
+  // Compares without building the entry's name, so a long name costs nothing unless its length fits.
+  bool nameMatches(const Entry& entry, const ResourceName& want) const;
   // The first entry of dir whose name matches and whose target is a directory (subdirectory true) or a
   // leaf; its target offset.
   bool findEntry(uint32_t dir, const ResourceName& want, bool subdirectory, uint32_t& target) const;

@@ -141,23 +141,16 @@ class Tokenizer {
     return t;
   }
 
-  // The partner of the quote at p before any "<" and the end, or null. A failed search remembers where
-  // it stopped: a later quote of the same kind before that point fails too, which keeps a run of
-  // unpartnered quotes linear.
-  const char16_t* closingQuote(const char16_t* p) {
+  // The partner of the quote at p before any "<" and the end, or null. Linear over a parse: a search
+  // that fails leaves no quote of its kind before the "<" or the end it stopped at, where the tag ends.
+  static const char16_t* closingQuote(const char16_t* p) {
     const char16_t quote = *p;
-    const char16_t*& failedUpTo = quote == u'"' ? failedDouble_ : failedSingle_;
-    if (p < failedUpTo) return nullptr;
     const char16_t* s = p + 1;
     while (*s != quote && *s != u'<' && *s != 0) ++s;
-    if (*s == quote) return s;
-    failedUpTo = s;
-    return nullptr;
+    return *s == quote ? s : nullptr;
   }
 
   const char16_t* position_;
-  const char16_t* failedDouble_ = nullptr;
-  const char16_t* failedSingle_ = nullptr;
 };
 
 // ---- Entities --------------------------------------------------------------------------------

@@ -180,6 +180,42 @@ TEST_F(ModuleTest, EveryPrefixOfAModuleIsSafe) {
   }
 }
 
+// A small file whose every root entry names one string of 65535 units and leads back to the root; the
+// last is named "GIF". Look-ups must not build that string per entry (minutes per picture), nor the
+// listing copy it per entry (gigabytes).
+TEST_F(ModuleTest, EntriesSharingOneLongNameStayCheap) {
+  const uint32_t count = 2 * 0xFFFF, longName = 16 + 8 * count, length = 0xFFFF;
+  const uint32_t gifName = longName + 2 + 2 * length;
+  std::vector<uint8_t> directory(gifName + 8, 0);
+  auto put16 = [&](size_t at, uint32_t v) {
+    directory[at] = uint8_t(v), directory[at + 1] = uint8_t(v >> 8);
+  };
+  put16(12, 0xFFFF);
+  put16(14, 0xFFFF);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t name = 0x80000000u | (i + 1 < count ? longName : gifName);
+    for (int b = 0; b < 4; ++b) directory[16 + 8 * i + b] = uint8_t(name >> (8 * b));
+    directory[16 + 8 * i + 7] = 0x80;  // a sub-directory: the root itself
+  }
+  put16(longName, length);
+  for (uint32_t i = 0; i < length; ++i) put16(longName + 2 + 2 * i, u'A');
+  put16(gifName, 3);
+  for (int i = 0; i < 3; ++i) put16(gifName + 2 + 2 * i, u"GIF"[i]);
+  // The packer's headers around a section large enough, its bytes replaced by the directory above.
+  auto bytes = pack::writeResourceModule({{1, std::vector<uint8_t>(directory.size(), 0)}});
+  std::copy(directory.begin(), directory.end(), bytes.begin() + 0x200);
+
+  plat::PeResources reader;
+  std::string error;
+  ASSERT_TRUE(reader.open(bytes, error)) << error;
+  std::span<const uint8_t> data;
+  const auto gif = plat::ResourceName::string(u"GIF");
+  EXPECT_EQ(reader.find(gif, plat::ResourceName::number(106), data), plat::ResourceStatus::NoName);
+  size_t units = 0;
+  for (const plat::ResourceName& name : reader.names(gif)) units += name.text.size();
+  EXPECT_LE(units * 2, bytes.size());
+}
+
 TEST_F(ModuleTest, PicturesLoadAsBitmapsWithExactPixels) {
   HMODULE module = load(pack::writeResourceModule(samplePictures()));
   ASSERT_NE(module, nullptr);

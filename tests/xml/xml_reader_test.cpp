@@ -240,7 +240,8 @@ TEST(XmlReaderTest, BoundsNestingElementsAndRunsOfQuotes) {
   EXPECT_TRUE(parse(many, &result).isEmpty());
   EXPECT_EQ(result.error, XmlErrorCannotDecode);
 
-  // Quotes without partner inside a tag must not make the scan quadratic (this would take hours).
+  // A tag full of quotes: they pair up as quoted texts, and the first, where a name belongs, stops the
+  // parse at once.
   std::u16string quotes = u"<a ";
   for (int i = 0; i < 2'000'000; ++i) quotes += u"\" ";
   tree = parse(quotes, &result);
