@@ -29,7 +29,8 @@ constexpr int kNoDisplay = 1;
 
 const char* kUsage =
     "device options:\n"
-    "  --display WxH[@DPI] | qvga | vga | wvga   the device screen (default vga: 480x640@192; WxH alone is 96 DPI)\n"
+    "  --display WxH[@DPI] | qvga | vga | wvga   the device screen (default vga: 480x640@192; WxH alone is "
+    "96 DPI)\n"
     "  --content DIR        the content folder\n"
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"
@@ -67,7 +68,10 @@ bool setFolders(const Options& o, std::string& error) {
   std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
   std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
   plat::setContentFolder(plat::resolveContentFolder(o.content, exeFolder, installed, built));
-  plat::setConfigFolder(o.config.empty() ? plat::defaultConfigFolder() : o.config);
+  std::string config = o.config.empty() ? plat::defaultConfigFolder() : o.config;
+  plat::setConfigFolder(config);
+  // Runs on separate configurations are separate devices: their single-instance names stay apart.
+  plat::setInstanceScope(config);
   return true;
 }
 

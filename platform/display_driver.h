@@ -17,7 +17,7 @@ struct InputEvent {
     StylusDown,
     StylusMove,
     StylusUp,
-    KeyDown,       // key: a virtual-key code
+    KeyDown,  // key: a virtual-key code
     KeyUp,
     CloseRequest,  // the user ends the run: the device closes the topmost menu, dialog or main window
     Wake,          // nothing to deliver, but the device should look at its own sources (another process)
@@ -59,6 +59,10 @@ class DisplayDriver {
 
   // The program has ended with code; answers the process's exit code (headless checks its script).
   virtual int finish(int exitCode) = 0;
+
+  // Brings the host window to the front (another start of the program asked for it). Displays without
+  // a host window keep this default.
+  virtual void raise() {}
 
   // Makes a waitEvent in progress return soon with a Wake event. The only call that may come from
   // another thread (the single-instance listener).

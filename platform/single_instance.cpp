@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display_driver.h"
 #include "platform/internal/window_manager.h"
 
 namespace plat {
@@ -350,8 +351,11 @@ bool raiseRemoteWindow(HWND window) {
 
 void serviceRaiseRequests() {
   if (!service().pending()) return;
-  for (HWND h : service().takeRaises())
-    if (windowObject(h)) SetForegroundWindow(h);
+  for (HWND h : service().takeRaises()) {
+    if (!windowObject(h)) continue;
+    SetForegroundWindow(h);
+    if (display()) display()->raise();
+  }
 }
 
 void stopSingleInstance() {

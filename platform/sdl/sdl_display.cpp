@@ -139,6 +139,12 @@ class SdlDisplay final : public DisplayDriver {
   int finish(int exitCode) override { return exitCode; }
 
   // SDL_PushEvent may be called from any thread.
+  void raise() override {
+    if (!window_) return;
+    SDL_RestoreWindow(window_);
+    SDL_RaiseWindow(window_);
+  }
+
   void wake() override {
     Uint32 type = wakeType_.load();
     if (type == 0) return;
