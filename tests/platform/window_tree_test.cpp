@@ -311,6 +311,8 @@ TEST_F(WindowTree, FindWindowMatchesTopLevelClassAndTitleWithoutCase) {
   EXPECT_EQ(FindWindow(Recorder::kClass, nullptr), main);
   EXPECT_EQ(FindWindow(nullptr, u"Inner"), nullptr);  // children are not searched
   EXPECT_EQ(FindWindow(u"Other", nullptr), nullptr);
+  SetWindowText(main, u"Ґанок");  // folded as the wide comparisons fold
+  EXPECT_EQ(FindWindow(nullptr, u"ґанок"), main);
   (void)c;
   DestroyWindow(main);
 }
