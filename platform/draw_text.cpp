@@ -23,6 +23,16 @@ plat::FontFace* contextFace(const plat::DcObject& dc) {
   return plat::defaultFace(dpi).get();
 }
 
+// The face of a live context, or nullptr with the last error set.
+plat::FontFace* faceOf(HDC dc) {
+  plat::DcObject* context = plat::deviceContexts().get(dc);
+  if (!context) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return contextFace(*context);
+}
+
 // The text of a call: count characters, or up to the NUL for -1. False for a bad pair.
 bool callText(LPCWSTR text, int count, std::u16string_view& out) {
   if (count < -1 || (!text && count != 0)) return false;
@@ -53,12 +63,7 @@ int DrawText(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  plat::DcObject* context = plat::deviceContexts().get(dc);
-  if (!context) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  plat::FontFace* face = contextFace(*context);
+  plat::FontFace* face = faceOf(dc);
   if (!face) return 0;
   if (format & DT_CALCRECT) return plat::renderText(*face, s, *rect, format, nullptr);
 
@@ -67,6 +72,7 @@ int DrawText(HDC dc, LPCWSTR text, int count, RECT* rect, UINT format) {
     SetLastError(ERROR_INVALID_HANDLE);
     return 0;
   }
+  const plat::DcObject* context = target.dc;
   plat::TextCanvas canvas;
   canvas.pixels = target.pixels;
   canvas.origin = target.origin;
@@ -85,12 +91,7 @@ BOOL GetTextExtentPoint32(HDC dc, LPCWSTR text, int count, SIZE* size) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  plat::DcObject* context = plat::deviceContexts().get(dc);
-  if (!context) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  plat::FontFace* face = contextFace(*context);
+  plat::FontFace* face = faceOf(dc);
   if (!face) return FALSE;
   int64_t width = plat::measureRun(s, 0, s.size(), plat::RunMetrics{face, 0});
   size->cx = LONG(std::min<int64_t>(width, INT32_MAX));
@@ -103,12 +104,7 @@ BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  plat::DcObject* context = plat::deviceContexts().get(dc);
-  if (!context) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  plat::FontFace* face = contextFace(*context);
+  plat::FontFace* face = faceOf(dc);
   if (!face) return FALSE;
   *metrics = face->metrics();
   return TRUE;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string_view>
 
-#include "platform/text_layout.h"
+#include "platform/code_page.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QUELLAR_LEAK_CHECKS 1
@@ -33,24 +33,6 @@ struct Request {
   bool cyrillic;
   auto operator<=>(const Request&) const = default;
 };
-
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 std::string patternString(FcPattern* p, const char* object) {
   FcChar8* value = nullptr;
@@ -108,10 +90,7 @@ int normalWeight(LONG weight) {
 
 std::string faceNameUtf8(const LOGFONT& font) {
   const WCHAR* name = font.lfFaceName;
-  std::u16string_view units(name, std::find(name, name + LF_FACESIZE, u'\0') - name);
-  std::string out;
-  for (size_t i = 0; i < units.size();) appendUtf8(out, decodeUtf16(units, i));
-  return out;
+  return utf16ToUtf8(std::u16string_view(name, std::find(name, name + LF_FACESIZE, u'\0') - name));
 }
 
 FontMatch resolveFont(const LOGFONT& font) {

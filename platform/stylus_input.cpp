@@ -32,7 +32,13 @@ void queueStylus(HWND window, UINT message, WPARAM keys, POINT p) {
   Window* w = windowObject(window);
   if (!w) return;
   POINT o = clientOrigin(*w);
-  MSG msg{window, message, keys, MAKELPARAM(p.x - o.x, p.y - o.y), static_cast<DWORD>(displayNow()), p};
+  // Only the low 16 bits of each coordinate travel, so the difference is taken in 64 bits.
+  MSG msg{window,
+          message,
+          keys,
+          MAKELPARAM(int64_t(p.x) - o.x, int64_t(p.y) - o.y),
+          static_cast<DWORD>(displayNow()),
+          p};
   queueInput(msg);
 }
 

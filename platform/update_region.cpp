@@ -74,7 +74,9 @@ Region visibleRegion(const Window& window) {
 
 void invalidateClient(Window& window, const RECT& rect, bool erase, bool allChildren) {
   if (!isShown(window)) return;
-  Region added(rectIntersect(rect, clientRect(window)));
+  // Children lie inside the client area as far as they show, so only that part of rect reaches them.
+  const RECT inside = rectIntersect(rect, clientRect(window));
+  Region added(inside);
   if (added.empty()) return;
   POINT o = clientOrigin(window);
   Region visible = visibleRegion(window);
@@ -88,7 +90,7 @@ void invalidateClient(Window& window, const RECT& rect, bool erase, bool allChil
   if (!allChildren && (window.style & WS_CLIPCHILDREN)) return;
   for (HWND child : std::vector<HWND>(window.children)) {
     Window* c = windowObject(child);
-    if (c) invalidateClient(*c, rectOffset(rect, -c->rect.left, -c->rect.top), erase, allChildren);
+    if (c) invalidateClient(*c, rectOffset(inside, -c->rect.left, -c->rect.top), erase, allChildren);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/internal/window_manager.h"
 
 namespace plat {
@@ -20,23 +21,11 @@ ATOM nextAtom() {
   return atom++;
 }
 
-char16_t foldUnit(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return c + 32;
-  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;  // Latin-1 capitals
-  if (c == 0x178) return 0xFF;
-  bool evenCapitals = (c >= 0x100 && c <= 0x137 && c != 0x130) || (c >= 0x14A && c <= 0x177);
-  bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-  if ((evenCapitals && c % 2 == 0) || (oddCapitals && c % 2 == 1)) return c + 1;  // Latin Extended-A
-  if (c >= 0x410 && c <= 0x42F) return c + 32;                                    // Cyrillic capitals
-  if (c >= 0x400 && c <= 0x40F) return c + 80;  // Cyrillic capitals with marks
-  return c;
-}
-
 }  // namespace
 
 std::u16string foldCase(const std::u16string& text) {
   std::u16string folded(text);
-  std::transform(folded.begin(), folded.end(), folded.begin(), foldUnit);
+  for (char16_t& c : folded) c = foldCase(c);  // the same folding as the wide comparisons
   return folded;
 }
 

@@ -1,6 +1,7 @@
 // The window tree: creation and destruction, parents and owners, z-order, visibility, geometry, text,
 // the window's slots, lookups and the description of the tree for the headless display.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/internal/device_description.h"
@@ -24,6 +25,28 @@ std::vector<HWND>& topLevel() {
 std::function<void(WindowChange, HWND)>& observer() {
   static std::function<void(WindowChange, HWND)> f;
   return f;
+}
+
+// Window positions and sizes are kept within kMaxCoordinate pixels, far beyond any screen, and a client
+// origin within kMaxOrigin: sums of nested positions and sizes then stay in 32 bits, so absurd
+// arguments clip instead of overflowing.
+constexpr int64_t kMaxCoordinate = int64_t(1) << 24;
+constexpr int64_t kMaxOrigin = int64_t(1) << 28;
+
+LONG clampTo(int64_t v, int64_t low, int64_t high) {
+  return static_cast<LONG>(std::clamp(v, low, high));
+}
+
+// A window rectangle from a position and a size (a negative size counts as 0).
+RECT placedRect(int64_t x, int64_t y, int64_t width, int64_t height) {
+  LONG left = clampTo(x, -kMaxCoordinate, kMaxCoordinate), top = clampTo(y, -kMaxCoordinate, kMaxCoordinate);
+  return RECT{left, top, left + clampTo(width, 0, kMaxCoordinate), top + clampTo(height, 0, kMaxCoordinate)};
+}
+
+// A point moved by an offset, kept in 32 bits.
+void movePoint(POINT& p, int64_t dx, int64_t dy) {
+  p.x = clampTo(p.x + dx, INT32_MIN, INT32_MAX);
+  p.y = clampTo(p.y + dy, INT32_MIN, INT32_MAX);
 }
 
 Window* failWindow() {
@@ -209,12 +232,12 @@ bool isShown(const Window& window) {
 }
 
 POINT clientOrigin(const Window& window) {
-  POINT p{window.rect.left, window.rect.top};
+  int64_t x = window.rect.left, y = window.rect.top;
   for (const Window* w = windowObject(window.parent); w; w = windowObject(w->parent)) {
-    p.x += w->rect.left;
-    p.y += w->rect.top;
+    x = std::clamp(x + w->rect.left, -kMaxOrigin, kMaxOrigin);
+    y = std::clamp(y + w->rect.top, -kMaxOrigin, kMaxOrigin);
   }
-  return p;
+  return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
 }
 
 RECT screenRect(const Window& window) {
@@ -318,15 +341,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
     return nullptr;
   }
   bool child = (style & WS_CHILD) != 0;
-  RECT r{x, y, 0, 0};
   RECT d = plat::defaultWindowRect();
-  if (x == CW_USEDEFAULT) r.left = r.top = 0;
-  if (x == CW_USEDEFAULT && !child) r = RECT{d.left, d.top, 0, 0};
+  LONG left = x, top = y;
+  if (x == CW_USEDEFAULT) left = top = 0;
+  if (x == CW_USEDEFAULT && !child) left = d.left, top = d.top;
   LONG w = width, h = height;
   if (width == CW_USEDEFAULT) w = h = child ? 0 : (d.right - d.left);
   if (width == CW_USEDEFAULT && !child) h = d.bottom - d.top;
-  r.right = r.left + std::max<LONG>(w, 0);
-  r.bottom = r.top + std::max<LONG>(h, 0);
+  RECT r = plat::placedRect(left, top, w, h);
 
   auto object = std::make_unique<Window>();
   object->windowClass = c;
@@ -478,12 +500,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
   if (!w) return FALSE;
   bool wasShown = plat::isShown(*w);
   RECT oldArea = wasShown ? plat::screenRect(*w) : RECT{};
-  RECT r = w->rect;
-  if (!(flags & SWP_NOMOVE)) r = plat::rectOffset(r, x - r.left, y - r.top);
-  if (!(flags & SWP_NOSIZE)) {
-    r.right = r.left + std::max(width, 0);
-    r.bottom = r.top + std::max(height, 0);
-  }
+  const bool move = !(flags & SWP_NOMOVE), size = !(flags & SWP_NOSIZE);
+  RECT r = plat::placedRect(move ? x : w->rect.left, move ? y : w->rect.top, size ? width : w->width(),
+                            size ? height : w->height());
   bool moved = r.left != w->rect.left || r.top != w->rect.top;
   bool sized = (r.right - r.left) != w->width() || (r.bottom - r.top) != w->height();
   bool reordered = !(flags & SWP_NOZORDER) && plat::reorderWindow(*w, insertAfter);
@@ -525,8 +544,7 @@ BOOL ClientToScreen(HWND window, POINT* point) {
   Window* w = plat::checked(window);
   if (!w || !point) return FALSE;
   POINT o = plat::clientOrigin(*w);
-  point->x += o.x;
-  point->y += o.y;
+  plat::movePoint(*point, o.x, o.y);
   return TRUE;
 }
 
@@ -534,8 +552,7 @@ BOOL ScreenToClient(HWND window, POINT* point) {
   Window* w = plat::checked(window);
   if (!w || !point) return FALSE;
   POINT o = plat::clientOrigin(*w);
-  point->x -= o.x;
-  point->y -= o.y;
+  plat::movePoint(*point, -int64_t(o.x), -int64_t(o.y));
   return TRUE;
 }
 
@@ -546,10 +563,7 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
   POINT oa = a ? plat::clientOrigin(*a) : POINT{0, 0};
   POINT ob = b ? plat::clientOrigin(*b) : POINT{0, 0};
   LONG dx = oa.x - ob.x, dy = oa.y - ob.y;
-  for (UINT i = 0; points && i < count; ++i) {
-    points[i].x += dx;
-    points[i].y += dy;
-  }
+  for (UINT i = 0; points && i < count; ++i) plat::movePoint(points[i], dx, dy);
   SetLastError(ERROR_SUCCESS);
   return MAKELONG(dx, dy);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 #include "platform/internal/device_description.h"
@@ -197,6 +198,39 @@ TEST_F(WindowTree, CoordinatesOfNestedWindows) {
   DestroyWindow(main);
 }
 
+// Positions and sizes at the ends of the integer range clip instead of wrapping: a window stays a
+// rectangle, a point converts to the nearest representable one, and an invalidation of everything
+// still reaches the children.
+TEST_F(WindowTree, AbsurdGeometryClipsInsteadOfOverflowing) {
+  HWND main = topWindow();
+  HWND w = child(main, RECT{10, 10, 50, 50});
+  const int ends[] = {INT_MIN, INT_MAX};
+  for (int x : ends)
+    for (int size : ends) {
+      SetWindowPos(w, nullptr, x, x, size, size, SWP_NOZORDER);
+      RECT r;
+      GetWindowRect(w, &r);
+      EXPECT_LE(r.left, r.right) << x << " " << size;
+      EXPECT_LE(r.top, r.bottom) << x << " " << size;
+      POINT p{x, x};
+      ClientToScreen(w, &p);
+      EXPECT_EQ(p.x < 0, x < 0) << x << " " << size;
+    }
+  HWND far = CreateWindowEx(0, Recorder::kClass, u"", WS_CHILD | WS_VISIBLE, INT_MAX, 0, INT_MAX, 10, main,
+                            nullptr, nullptr, nullptr);
+  RECT r;
+  ASSERT_TRUE(GetClientRect(far, &r));
+  EXPECT_GE(r.right, 0);
+
+  MoveWindow(w, 10, 10, 40, 40, FALSE);
+  rec().run();
+  const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
+  InvalidateRect(main, &everything, FALSE);
+  EXPECT_TRUE(GetUpdateRect(w, &r, FALSE));
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 0, 40, 40}));
+  DestroyWindow(main);
+}
+
 TEST_F(WindowTree, SetParentMovesKeepsThePositionAndRefusesCycles) {
   HWND main = topWindow();
   HWND dialog = rec().create(nullptr, WS_VISIBLE, RECT{0, 100, 480, 640}, 0, u"Dialog");
@@ -277,6 +311,8 @@ TEST_F(WindowTree, FindWindowMatchesTopLevelClassAndTitleWithoutCase) {
   EXPECT_EQ(FindWindow(Recorder::kClass, nullptr), main);
   EXPECT_EQ(FindWindow(nullptr, u"Inner"), nullptr);  // children are not searched
   EXPECT_EQ(FindWindow(u"Other", nullptr), nullptr);
+  SetWindowText(main, u"Ґанок");  // folded as the wide comparisons fold
+  EXPECT_EQ(FindWindow(nullptr, u"ґанок"), main);
   (void)c;
   DestroyWindow(main);
 }
