@@ -1,15 +1,26 @@
-// Handle tables: every handle the platform gives out is an index, a generation and a table tag packed in
-// 31 bits, so a destroyed or foreign handle is recognised and refused instead of dereferenced.
+// Handle tables: every handle the platform gives out is an index, a table tag and a generation, so a
+// destroyed or foreign handle is recognised and refused instead of dereferenced. Freed slots are reused
+// oldest first and only once many are free, and each reuse bumps the slot's 20-bit generation: a
+// stale handle would need a billion reuses of the table to come back to life.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
 namespace plat {
 
 // Tags of the handle tables; they keep handles of one kind from being taken for another.
-enum class HandleTag : unsigned { Window = 1, Gdi = 2, DeviceContext = 3, Menu = 4, Kernel = 5, Module = 6, Key = 7 };
+enum class HandleTag : unsigned {
+  Window = 1,
+  Gdi = 2,
+  DeviceContext = 3,
+  Menu = 4,
+  Kernel = 5,
+  Module = 6,
+  Key = 7
+};
 
 template <class T>
 class HandleTable {
@@ -19,9 +30,9 @@ class HandleTable {
   // Takes the object and answers its new handle; 0 when the table is full.
   uintptr_t add(std::unique_ptr<T> object) {
     uint32_t index;
-    if (!free_.empty()) {
-      index = free_.back();
-      free_.pop_back();
+    if (free_.size() > kReuseAfter || (!free_.empty() && slots_.size() >= kMaxIndex)) {
+      index = free_.front();
+      free_.pop_front();
     } else {
       if (slots_.size() >= kMaxIndex) return 0;
       index = static_cast<uint32_t>(slots_.size());
@@ -68,9 +79,14 @@ class HandleTable {
   }
 
  private:
-  static constexpr uint32_t kIndexBits = 20, kGenerationBits = 8;
+  // Bits 0-19: index + 1; 28-30: the tag; the generation in 32-51 (in 20-27 on 32-bit hosts). Handles
+  // stay below 2^52, so they survive any consumer that holds numbers as doubles (the window-tree JSON).
+  static constexpr bool kWide = sizeof(uintptr_t) >= 8;
+  static constexpr uint32_t kIndexBits = 20;
+  static constexpr uint32_t kGenerationBits = kWide ? 20 : 8, kGenerationShift = kWide ? 32 : 20;
   static constexpr uint32_t kMaxIndex = (1u << kIndexBits) - 1;
   static constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
+  static constexpr size_t kReuseAfter = 1024;
 
   struct Slot {
     std::unique_ptr<T> object;
@@ -78,12 +94,15 @@ class HandleTable {
   };
 
   uintptr_t encode(uint32_t index, uint32_t generation) const {
-    return (uintptr_t(tag_) << 28) | (uintptr_t(generation) << kIndexBits) | (index + 1);
+    return static_cast<uintptr_t>((uint64_t(generation) << kGenerationShift) | (uint64_t(tag_) << 28) |
+                                  (index + 1));
   }
   const Slot* find(uintptr_t handle) const {
-    if ((handle >> 28) != tag_) return nullptr;
+    if (((handle >> 28) & 0xF) != tag_) return nullptr;
+    if (kWide && ((handle & 0x0FF00000u) != 0 || (uint64_t(handle) >> kGenerationShift) > kGenerationMask))
+      return nullptr;
     uint32_t index = static_cast<uint32_t>(handle & kMaxIndex);
-    uint32_t generation = static_cast<uint32_t>((handle >> kIndexBits) & kGenerationMask);
+    uint32_t generation = static_cast<uint32_t>((uint64_t(handle) >> kGenerationShift) & kGenerationMask);
     if (index == 0 || index > slots_.size()) return nullptr;
     const Slot& slot = slots_[index - 1];
     if (!slot.object || slot.generation != generation) return nullptr;
@@ -92,7 +111,7 @@ class HandleTable {
 
   unsigned tag_;
   std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  std::deque<uint32_t> free_;
   size_t live_ = 0;
 };
 
