@@ -157,6 +157,7 @@ int entry(HINSTANCE instance, HINSTANCE, LPWSTR, int show) {
              window.bottom - window.top - (bar.bottom - bar.top), FALSE);
   ShowWindow(state.main, show);
   UpdateWindow(state.main);
+  SetForegroundWindow(state.main);
   MSG msg;
   while (GetMessage(&msg, nullptr, 0, 0)) {
     TranslateMessage(&msg);
