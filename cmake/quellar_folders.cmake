@@ -1,0 +1,55 @@
+# How a folder of the tree builds: its library, its tests, its benchmarks and its fuzz targets are all
+# gathered by glob, so adding a file to a folder needs no build change.
+
+# Every <folder>/*.cpp makes the library of that name, linked with the given libraries.
+function(quellar_library name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# A folder's *.cmake files add what globbing cannot: extra links, tests of other kinds.
+macro(quellar_include_extras)
+  file(GLOB _quellar_extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(_quellar_extra ${_quellar_extras})
+    include(${_quellar_extra})
+  endforeach()
+endmacro()
+
+# tests/<folder>: every *.cpp joins one gtest binary <folder>_tests, linked with the given libraries.
+macro(quellar_tests folder)
+  file(GLOB _quellar_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(_quellar_tests)
+    add_executable(${folder}_tests ${_quellar_tests})
+    target_link_libraries(${folder}_tests ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${folder}_tests PRIVATE QUELLAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                       QUELLAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  endif()
+  quellar_include_extras()
+endmacro()
+
+# bench/<folder>: each bench_*.cpp is one Google Benchmark program linked with the given libraries.
+macro(quellar_benchmarks)
+  file(GLOB _quellar_benches CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bench_*.cpp)
+  foreach(_quellar_src ${_quellar_benches})
+    get_filename_component(_quellar_name ${_quellar_src} NAME_WE)
+    add_executable(${_quellar_name} ${_quellar_src})
+    target_link_libraries(${_quellar_name} ${ARGN} benchmark::benchmark benchmark::benchmark_main)
+  endforeach()
+  quellar_include_extras()
+endmacro()
+
+# fuzz/<folder>: each fuzz_*.cpp is one libFuzzer target linked with the given libraries.
+macro(quellar_fuzz_targets)
+  file(GLOB _quellar_targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_*.cpp)
+  foreach(_quellar_src ${_quellar_targets})
+    get_filename_component(_quellar_name ${_quellar_src} NAME_WE)
+    add_executable(${_quellar_name} ${_quellar_src})
+    target_link_libraries(${_quellar_name} ${ARGN})
+    target_link_options(${_quellar_name} PRIVATE -fsanitize=fuzzer)
+  endforeach()
+endmacro()
