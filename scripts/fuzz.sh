@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target built in build-fuzz/ for QUELLAR_FUZZ_SECONDS each (default 60) on its
-# seeds: the first folder of fuzz/<folder>/<target>/, fuzz/<folder>/seeds/<target>/, fuzz/<folder>/seeds/
+# seeds: fuzz/<folder>/seeds/<target>/, else fuzz/<folder>/seeds/
 # that exists. Its dictionary is fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict, when
 # there is one. New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails
 # when any target fails.
@@ -21,7 +21,7 @@ for target in $(find "$build/fuzz" -type f -name 'fuzz_*' -perm -u+x | sort); do
   name=$(basename "$target")
   folder=$(basename "$(dirname "$target")")
   seeds=
-  for candidate in "fuzz/$folder/$name" "fuzz/$folder/seeds/$name" "fuzz/$folder/seeds"; do
+  for candidate in "fuzz/$folder/seeds/$name" "fuzz/$folder/seeds"; do
     if [ -d "$candidate" ]; then seeds=$candidate; break; fi
   done
   corpus=$build/corpus/$name
