@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every libFuzzer target built in build-fuzz/ for QUELLAR_FUZZ_SECONDS each (default 60) on its
-# seeds: fuzz/<folder>/seeds/<target>/, else fuzz/<folder>/seeds/. Its dictionary is fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict, when
-# there is one. New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails
-# when any target fails.
+# seeds: fuzz/<folder>/seeds/<target>/, else fuzz/<folder>/seeds/. Its dictionary is
+# fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict, when there is one. New inputs go to
+# build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails when any target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
