@@ -1,6 +1,5 @@
 // Bitmaps: compatible bitmaps and DIB sections, both 24-bit blue-green-red with rows padded to 4 bytes.
 #include <cstdlib>
-#include <new>
 
 #include "platform/internal/gdi_objects.h"
 
@@ -18,7 +17,7 @@ bool sizeAllowed(int64_t width, int64_t height) {
 std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
   ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
   size_t bytes = static_cast<size_t>(stride) * height;
-  std::unique_ptr<uint8_t[]> memory(new (std::nothrow) uint8_t[bytes]());
+  PixelMemory memory(static_cast<uint8_t*>(std::calloc(bytes, 1)));
   if (!memory) return nullptr;
   auto bitmap = std::make_unique<BitmapObject>();
   uint8_t* top = bottomUp ? memory.get() + stride * (height - 1) : memory.get();

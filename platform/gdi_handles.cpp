@@ -64,7 +64,7 @@ struct GdiTables {
   }
   void addBitmap() {
     auto bitmap = std::make_unique<BitmapObject>();
-    bitmap->memory = std::make_unique<uint8_t[]>(4);  // one white pixel, its row padded to 4 bytes
+    bitmap->memory.reset(static_cast<uint8_t*>(std::calloc(4, 1)));  // one white pixel, its row padded
     std::memset(bitmap->memory.get(), 0xFF, 3);
     bitmap->pixels = PixelView{bitmap->memory.get(), 1, 1, 4};
     this->bitmap = handleOf<HBITMAP__>(addStock(std::move(bitmap)));

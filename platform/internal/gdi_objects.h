@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -34,12 +35,18 @@ struct GdiObject {
   bool stock = false;  // stock objects are never deleted
 };
 
+// Pixel memory from calloc: large bitmaps come as fresh zeroed pages, with no pass to clear them.
+struct PixelMemoryFree {
+  void operator()(uint8_t* p) const { std::free(p); }
+};
+typedef std::unique_ptr<uint8_t[], PixelMemoryFree> PixelMemory;
+
 struct BitmapObject final : GdiObject {
   BitmapObject() : GdiObject(GdiKind::Bitmap) {}
   PixelView pixels;
-  std::unique_ptr<uint8_t[]> memory;  // owns what pixels points into
-  bool dibSection = false;            // GetObject answers bmBits only for DIB sections
-  HDC selectedInto = nullptr;         // a bitmap is selected into at most one memory context
+  PixelMemory memory;          // owns what pixels points into
+  bool dibSection = false;     // GetObject answers bmBits only for DIB sections
+  HDC selectedInto = nullptr;  // a bitmap is selected into at most one memory context
 };
 
 struct PenObject final : GdiObject {
