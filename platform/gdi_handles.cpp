@@ -30,8 +30,10 @@ struct GdiTables {
     addPen(WHITE_PEN, PS_SOLID, RGB(255, 255, 255));
     addPen(BLACK_PEN, PS_SOLID, RGB(0, 0, 0));
     addPen(NULL_PEN, PS_NULL, 0);
-    addFont(SYSTEM_FONT, -16, FW_BOLD);
-    addFont(DEFAULT_GUI_FONT, -11, FW_NORMAL);
+    // Both stock fonts draw with the default font (the text code scales it with the density); they
+    // describe it as it is at 96 pixels per inch.
+    addFont(SYSTEM_FONT);
+    addFont(DEFAULT_GUI_FONT);
     addBitmap();
   }
 
@@ -51,12 +53,11 @@ struct GdiTables {
     pen->color = color;
     stock[which] = handleOf<void>(addStock(std::move(pen)));
   }
-  // The text code resolves these descriptions like any other font.
-  void addFont(int which, LONG height, LONG weight) {
+  void addFont(int which) {
     auto font = std::make_unique<FontObject>();
-    font->description.lfHeight = height;
-    font->description.lfWeight = weight;
-    font->description.lfCharSet = DEFAULT_CHARSET;
+    font->description.lfHeight = -11;
+    font->description.lfWeight = FW_NORMAL;
+    font->description.lfCharSet = RUSSIAN_CHARSET;
     font->description.lfQuality = DEFAULT_QUALITY;
     const char16_t face[] = u"Tahoma";
     std::memcpy(font->description.lfFaceName, face, sizeof face);
