@@ -4,7 +4,8 @@
 //
 // libpng and libjpeg report errors by longjmp. The functions that call setjmp keep every C++ object
 // they own in a state record of their caller, so a jump skips no destructor and leaves no local
-// changed behind it.
+// changed behind it. Allocating a large picture may throw std::bad_alloc: each decoder's caller catches
+// it, frees the decoder's state and answers failure, so no exception leaves the decoding.
 #include "platform/image_decode.h"
 
 #include <gif_lib.h>
@@ -118,7 +119,12 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     png_destroy_read_struct(&s.png, nullptr, nullptr);
     return fail(error, "out of memory");
   }
-  bool ok = runPng(s);
+  bool ok = false;
+  try {
+    ok = runPng(s);
+  } catch (const std::bad_alloc&) {
+    s.message = "out of memory";
+  }
   png_destroy_read_struct(&s.png, &s.info, nullptr);
   if (!ok) {
     out = Picture();
@@ -223,7 +229,11 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     }
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        ok = gifFrame(gif, transparent, out, reason);
+        try {
+          ok = gifFrame(gif, transparent, out, reason);
+        } catch (const std::bad_alloc&) {
+          reason = "bad GIF: out of memory";
+        }
         done = true;
         break;
       case EXTENSION_RECORD_TYPE:
@@ -320,7 +330,12 @@ bool decodeJpeg(std::span<const uint8_t> bytes, Picture& out, std::string& error
   s.error.manager.emit_message = jpegQuiet;
   s.error.message[0] = 0;
   s.progress.progress_monitor = jpegProgress;
-  bool ok = runJpeg(s);
+  bool ok = false;
+  try {
+    ok = runJpeg(s);
+  } catch (const std::bad_alloc&) {
+    std::snprintf(s.error.message, sizeof s.error.message, "out of memory");
+  }
   jpeg_destroy_decompress(&s.info);
   if (ok) return true;
   out = Picture();
@@ -453,8 +468,9 @@ const char* pictureFormatName(PictureFormat format) {
   return "unknown";
 }
 
-bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
-  out = Picture();
+namespace {
+
+bool decodeAny(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
   switch (sniffPicture(bytes)) {
     case PictureFormat::Png:
       return decodePng(bytes, out, error);
@@ -470,6 +486,19 @@ bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& er
       break;
   }
   return fail(error, "not a PNG, GIF, JPEG or BMP file");
+}
+
+}  // namespace
+
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+  out = Picture();
+  try {
+    if (decodeAny(bytes, out, error)) return true;
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  out = Picture();
+  return false;
 }
 
 HBITMAP createBitmapFromPicture(const Picture& picture) {
