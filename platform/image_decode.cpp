@@ -22,6 +22,21 @@ namespace plat {
 namespace {
 
 constexpr uint8_t kMagenta[3] = {0xFF, 0x00, 0xFF};  // blue, green, red
+constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
+
+const uint8_t* transparentColour(PictureAlpha alpha) {
+  return alpha == PictureAlpha::OverWhite ? kWhite : kMagenta;
+}
+
+// One blue-green-red-alpha pixel to blue, green, red.
+void flatten(const uint8_t* from, uint8_t* to, PictureAlpha alpha) {
+  if (alpha == PictureAlpha::KeyMagenta) {
+    std::memcpy(to, from[3] < 128 ? kMagenta : from, 3);
+    return;
+  }
+  unsigned a = from[3];
+  for (int i = 0; i < 3; ++i) to[i] = static_cast<uint8_t>((from[i] * a + 255 * (255 - a) + 127) / 255);
+}
 
 bool fail(std::string& error, const std::string& reason) {
   error = reason;
@@ -109,7 +124,7 @@ bool runPng(PngState& s) {
   return true;
 }
 
-bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   PngState s;
   s.bytes = bytes;
   s.out = &out;
@@ -134,7 +149,7 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error)
   const uint8_t* from = s.rgba.data();
   uint8_t* to = out.pixels.data();
   for (size_t i = 0, n = size_t(out.width) * out.height; i < n; ++i, from += 4, to += 3)
-    std::memcpy(to, from[3] < 128 ? kMagenta : from, 3);
+    flatten(from, to, alpha);
   return true;
 }
 
@@ -164,7 +179,7 @@ bool gifExtension(GifFileType* gif, int& transparent) {
   return true;
 }
 
-bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& error) {
+bool gifFrame(GifFileType* gif, int transparent, const uint8_t* clear, Picture& out, std::string& error) {
   if (DGifGetImageDesc(gif) != GIF_OK) return fail(error, "bad GIF: broken image descriptor");
   const GifImageDesc& d = gif->Image;
   int width = gif->SWidth > 0 ? gif->SWidth : d.Left + d.Width;
@@ -174,7 +189,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
   const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
   if (!map) return fail(error, "bad GIF: no colour table");
   allocate(out, width, height);
-  const uint8_t* fill = kMagenta;
+  const uint8_t* fill = clear;
   uint8_t background[3] = {0, 0, 0};
   if (transparent < 0 && gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
     const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
@@ -200,7 +215,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
         uint8_t* p = out.pixels.data() + (size_t(y) * width + x) * 3;
         int index = line[col];
         if (index == transparent) {
-          std::memcpy(p, kMagenta, 3);
+          std::memcpy(p, clear, 3);
         } else if (index < map->ColorCount) {
           const GifColorType& c = map->Colors[index];
           p[0] = c.Blue, p[1] = c.Green, p[2] = c.Red;
@@ -213,7 +228,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
   return true;
 }
 
-bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   GifSource source{bytes};
   int code = 0;
   GifFileType* gif = DGifOpen(&source, gifRead, &code);
@@ -230,7 +245,7 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
         try {
-          ok = gifFrame(gif, transparent, out, reason);
+          ok = gifFrame(gif, transparent, transparentColour(alpha), out, reason);
         } catch (const std::bad_alloc&) {
           reason = "bad GIF: out of memory";
         }
@@ -470,12 +485,12 @@ const char* pictureFormatName(PictureFormat format) {
 
 namespace {
 
-bool decodeAny(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodeAny(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   switch (sniffPicture(bytes)) {
     case PictureFormat::Png:
-      return decodePng(bytes, out, error);
+      return decodePng(bytes, out, error, alpha);
     case PictureFormat::Gif:
-      return decodeGif(bytes, out, error);
+      return decodeGif(bytes, out, error, alpha);
     case PictureFormat::Jpeg:
       return decodeJpeg(bytes, out, error);
     case PictureFormat::Bmp:
@@ -490,10 +505,10 @@ bool decodeAny(std::span<const uint8_t> bytes, Picture& out, std::string& error)
 
 }  // namespace
 
-bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   out = Picture();
   try {
-    if (decodeAny(bytes, out, error)) return true;
+    if (decodeAny(bytes, out, error, alpha)) return true;
   } catch (const std::bad_alloc&) {
     error = "out of memory";
   }

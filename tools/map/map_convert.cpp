@@ -9,6 +9,8 @@
 #include <fstream>
 #include <vector>
 
+#include "platform/win_gdi.h"
+
 namespace mapfile {
 namespace {
 
@@ -110,7 +112,18 @@ bool writeMap(const std::string& path, const plat::Picture& picture, std::string
 
 bool readPicture(const std::string& path, plat::Picture& out, std::string& error) {
   std::vector<uint8_t> bytes;
-  return readAll(path, bytes, error) && plat::decodePicture(bytes, out, error);
+  if (!readAll(path, bytes, error) || !plat::decodePicture(bytes, out, error, plat::PictureAlpha::OverWhite))
+    return false;
+  // What decodes here may still be more than the device makes a bitmap of; try it as the device does.
+  HBITMAP bitmap = plat::createBitmapFromPicture(out);
+  if (!bitmap) {
+    error = "the picture (" + std::to_string(out.width) + "x" + std::to_string(out.height) +
+            ") is too large for the device's bitmaps";
+    out = plat::Picture();
+    return false;
+  }
+  DeleteObject(bitmap);
+  return true;
 }
 
 bool writePng(const std::string& path, const plat::Picture& picture, std::string& error) {
