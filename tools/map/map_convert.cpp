@@ -9,6 +9,7 @@
 #include <fstream>
 #include <vector>
 
+#include "map/map_header.h"
 #include "platform/win_gdi.h"
 
 namespace mapfile {
@@ -40,10 +41,6 @@ bool replaceWith(const std::string& temporary, const std::string& path, std::str
   if (!ec) return true;
   std::filesystem::remove(temporary, ec);
   return fail(error, "cannot write the file");
-}
-
-int32_t le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
 
 void putLe32(std::ofstream& out, uint32_t v) {
@@ -79,17 +76,25 @@ bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
   out = plat::Picture();
   std::vector<uint8_t> bytes;
   if (!readAll(path, bytes, error)) return false;
-  if (bytes.size() < 8) return fail(error, "the file is shorter than the 8-byte header");
-  int64_t width = le32(bytes.data()), height = le32(bytes.data() + 4);
-  if (width <= 0 || height <= 0) return fail(error, "width and height must be above 0");
-  if (width * height > plat::kMaxPicturePixels) return fail(error, "the picture is too large");
-  uint64_t need = 8 + uint64_t(width) * height * 3;
-  if (bytes.size() < need)
-    return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
-                           std::to_string(width) + "x" + std::to_string(height) + ")");
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.pixels.assign(bytes.begin() + 8, bytes.begin() + static_cast<ptrdiff_t>(need));
+  MapHeader header = readMapHeader(bytes.data(), bytes.size());
+  uint64_t need = kMapHeaderBytes + header.pixelBytes;
+  switch (header.error) {
+    case MapHeaderError::None:
+      break;
+    case MapHeaderError::Short:
+      return fail(error, "the file is shorter than the 8-byte header");
+    case MapHeaderError::NotPositive:
+      return fail(error, "width and height must be above 0");
+    case MapHeaderError::TooLarge:
+      return fail(error, "the picture is too large (" + std::to_string(header.width) + "x" +
+                             std::to_string(header.height) + ")");
+    case MapHeaderError::Truncated:
+      return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
+                             std::to_string(header.width) + "x" + std::to_string(header.height) + ")");
+  }
+  out.width = static_cast<int>(header.width);
+  out.height = static_cast<int>(header.height);
+  out.pixels.assign(bytes.begin() + kMapHeaderBytes, bytes.begin() + static_cast<ptrdiff_t>(need));
   return true;
 }
 
