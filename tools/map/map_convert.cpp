@@ -1,4 +1,4 @@
-// Files are written beside their target and renamed into place, so a failure leaves nothing half made.
+// Files are written whole or not at all, so a failure leaves nothing half made.
 #include "tools/map/map_convert.h"
 
 #include <png.h>
@@ -11,6 +11,7 @@
 
 #include "map/map_header.h"
 #include "platform/win_gdi.h"
+#include "tools/common/replace_file.h"
 
 namespace mapfile {
 namespace {
@@ -33,14 +34,6 @@ bool readAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& 
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
     return fail(error, "cannot read the file");
   return true;
-}
-
-bool replaceWith(const std::string& temporary, const std::string& path, std::string& error) {
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
-  return fail(error, "cannot write the file");
 }
 
 void putLe32(std::ofstream& out, uint32_t v) {
@@ -99,20 +92,15 @@ bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
 }
 
 bool writeMap(const std::string& path, const plat::Picture& picture, std::string& error) {
-  std::string temporary = path + ".tmp";
-  {
+  bool written = toolfile::replaceFile(path, [&](const std::string& temporary) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     putLe32(out, static_cast<uint32_t>(picture.width));
     putLe32(out, static_cast<uint32_t>(picture.height));
     out.write(reinterpret_cast<const char*>(picture.pixels.data()),
               static_cast<std::streamsize>(picture.pixels.size()));
-    if (!out.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return fail(error, "cannot write the file");
-    }
-  }
-  return replaceWith(temporary, path, error);
+    return static_cast<bool>(out.flush());
+  });
+  return written || fail(error, "cannot write the file");
 }
 
 bool readPicture(const std::string& path, plat::Picture& out, std::string& error) {
@@ -132,24 +120,20 @@ bool readPicture(const std::string& path, plat::Picture& out, std::string& error
 }
 
 bool writePng(const std::string& path, const plat::Picture& picture, std::string& error) {
-  std::string temporary = path + ".tmp";
-  PngWrite s;
-  s.picture = &picture;
-  s.file = std::fopen(temporary.c_str(), "wb");
-  if (!s.file) return fail(error, "cannot write the file");
-  for (int y = 0; y < picture.height; ++y)
-    s.rows.push_back(const_cast<png_bytep>(picture.pixels.data() + size_t(y) * picture.width * 3));
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
-  if (s.png) s.info = png_create_info_struct(s.png);
-  bool ok = s.info && runPngWrite(s);
-  png_destroy_write_struct(&s.png, s.info ? &s.info : nullptr);
-  ok = (std::fclose(s.file) == 0) && ok;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
-    return fail(error, "cannot write the file");
-  }
-  return replaceWith(temporary, path, error);
+  bool written = toolfile::replaceFile(path, [&](const std::string& temporary) {
+    PngWrite s;
+    s.picture = &picture;
+    s.file = std::fopen(temporary.c_str(), "wb");
+    if (!s.file) return false;
+    for (int y = 0; y < picture.height; ++y)
+      s.rows.push_back(const_cast<png_bytep>(picture.pixels.data() + size_t(y) * picture.width * 3));
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    if (s.png) s.info = png_create_info_struct(s.png);
+    bool ok = s.info && runPngWrite(s);
+    png_destroy_write_struct(&s.png, s.info ? &s.info : nullptr);
+    return (std::fclose(s.file) == 0) && ok;
+  });
+  return written || fail(error, "cannot write the file");
 }
 
 }  // namespace mapfile
