@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "xml/xml_limits.h"
 
 namespace {
@@ -313,9 +314,7 @@ TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
 std::u16string writeFile(const std::string& name, const std::string& bytes) {
   std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_reader_test_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
-  std::u16string device;
-  for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
-  return device;
+  return plat::devicePath(path);
 }
 
 TEST(XmlReaderTest, ReadsFilesByDevicePath) {
