@@ -1,6 +1,6 @@
 // Picture decoding when a picture's memory cannot be had: failure with a reason, never an exception.
-// This test binary's operator new refuses large requests while a test asks it to (its memory goes back
-// through the usual operator delete, which frees what malloc gave).
+// This test binary's operator new refuses large requests while a test asks it to; its operator delete
+// gives the memory back to malloc.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +18,13 @@ void* operator new(size_t size) {
   if (size > refuseAbove.load()) throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
+}
+// Out of line, so that the compiler pairs no free with a new it has inlined.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
+  std::free(p);
 }
 
 namespace {
