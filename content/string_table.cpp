@@ -35,7 +35,6 @@ void StringTable::load(LPCWSTR path) {
   XmlNode top = XmlReader::parseFile(path, &result);
   for (int i = 0; i < top.childCount(); ++i) {
     XmlNode entry = top.child(i);
-    if (!entry.name()) continue;
     entries_.insert_or_assign(std::u16string(entry.name()), withLineBreaks(entry.text(0)));
   }
 }

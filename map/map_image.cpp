@@ -3,15 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-constexpr uint64_t kHeader = 8;
-
-int32_t readLe32(const BYTE* p) {
-  return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
-}
-
-}  // namespace
+#include "map/map_header.h"
 
 bool MapImage::open(LPCWSTR path) {
   close();
@@ -20,21 +12,18 @@ bool MapImage::open(LPCWSTR path) {
   if (file_ == INVALID_HANDLE_VALUE) return false;
   DWORD high = 0, low = GetFileSize(file_, &high);
   uint64_t size = (uint64_t(high) << 32) | low;
-  if (low == INVALID_FILE_SIZE || size < kHeader) return close(), false;
+  if (low == INVALID_FILE_SIZE || size < kMapHeaderBytes) return close(), false;
   mapping_ = CreateFileMapping(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (!mapping_) return close(), false;
   view_ = static_cast<const BYTE*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
   if (!view_) return close(), false;
 
-  int64_t width = readLe32(view_), height = readLe32(view_ + 4);
-  // The header is outside data: refuse what would overflow or read past the end of the file.
-  if (width <= 0 || height <= 0) return close(), false;
-  uint64_t bytes = uint64_t(width) * uint64_t(height) * 3;
-  if (bytes > INT32_MAX || bytes > size - kHeader) return close(), false;
-  width_ = static_cast<int>(width);
-  height_ = static_cast<int>(height);
+  MapHeader header = readMapHeader(view_, size);
+  if (header.error != MapHeaderError::None) return close(), false;
+  width_ = static_cast<int>(header.width);
+  height_ = static_cast<int>(header.height);
   rowLength_ = width_ * 3;
-  pixelData_ = view_ + kHeader;
+  pixelData_ = view_ + kMapHeaderBytes;
   return true;
 }
 

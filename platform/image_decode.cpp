@@ -4,7 +4,8 @@
 //
 // libpng and libjpeg report errors by longjmp. The functions that call setjmp keep every C++ object
 // they own in a state record of their caller, so a jump skips no destructor and leaves no local
-// changed behind it.
+// changed behind it. Allocating a large picture may throw std::bad_alloc: each decoder's caller catches
+// it, frees the decoder's state and answers failure, so no exception leaves the decoding.
 #include "platform/image_decode.h"
 
 #include <gif_lib.h>
@@ -21,6 +22,21 @@ namespace plat {
 namespace {
 
 constexpr uint8_t kMagenta[3] = {0xFF, 0x00, 0xFF};  // blue, green, red
+constexpr uint8_t kWhite[3] = {0xFF, 0xFF, 0xFF};
+
+const uint8_t* transparentColour(PictureAlpha alpha) {
+  return alpha == PictureAlpha::OverWhite ? kWhite : kMagenta;
+}
+
+// One blue-green-red-alpha pixel to blue, green, red.
+void flatten(const uint8_t* from, uint8_t* to, PictureAlpha alpha) {
+  if (alpha == PictureAlpha::KeyMagenta) {
+    std::memcpy(to, from[3] < 128 ? kMagenta : from, 3);
+    return;
+  }
+  unsigned a = from[3];
+  for (int i = 0; i < 3; ++i) to[i] = static_cast<uint8_t>((from[i] * a + 255 * (255 - a) + 127) / 255);
+}
 
 bool fail(std::string& error, const std::string& reason) {
   error = reason;
@@ -108,7 +124,7 @@ bool runPng(PngState& s) {
   return true;
 }
 
-bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   PngState s;
   s.bytes = bytes;
   s.out = &out;
@@ -118,7 +134,12 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     png_destroy_read_struct(&s.png, nullptr, nullptr);
     return fail(error, "out of memory");
   }
-  bool ok = runPng(s);
+  bool ok = false;
+  try {
+    ok = runPng(s);
+  } catch (const std::bad_alloc&) {
+    s.message = "out of memory";
+  }
   png_destroy_read_struct(&s.png, &s.info, nullptr);
   if (!ok) {
     out = Picture();
@@ -128,7 +149,7 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error)
   const uint8_t* from = s.rgba.data();
   uint8_t* to = out.pixels.data();
   for (size_t i = 0, n = size_t(out.width) * out.height; i < n; ++i, from += 4, to += 3)
-    std::memcpy(to, from[3] < 128 ? kMagenta : from, 3);
+    flatten(from, to, alpha);
   return true;
 }
 
@@ -158,7 +179,7 @@ bool gifExtension(GifFileType* gif, int& transparent) {
   return true;
 }
 
-bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& error) {
+bool gifFrame(GifFileType* gif, int transparent, const uint8_t* clear, Picture& out, std::string& error) {
   if (DGifGetImageDesc(gif) != GIF_OK) return fail(error, "bad GIF: broken image descriptor");
   const GifImageDesc& d = gif->Image;
   int width = gif->SWidth > 0 ? gif->SWidth : d.Left + d.Width;
@@ -168,7 +189,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
   const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
   if (!map) return fail(error, "bad GIF: no colour table");
   allocate(out, width, height);
-  const uint8_t* fill = kMagenta;
+  const uint8_t* fill = clear;
   uint8_t background[3] = {0, 0, 0};
   if (transparent < 0 && gif->SColorMap && gif->SBackGroundColor < gif->SColorMap->ColorCount) {
     const GifColorType& c = gif->SColorMap->Colors[gif->SBackGroundColor];
@@ -194,7 +215,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
         uint8_t* p = out.pixels.data() + (size_t(y) * width + x) * 3;
         int index = line[col];
         if (index == transparent) {
-          std::memcpy(p, kMagenta, 3);
+          std::memcpy(p, clear, 3);
         } else if (index < map->ColorCount) {
           const GifColorType& c = map->Colors[index];
           p[0] = c.Blue, p[1] = c.Green, p[2] = c.Red;
@@ -207,7 +228,7 @@ bool gifFrame(GifFileType* gif, int transparent, Picture& out, std::string& erro
   return true;
 }
 
-bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
+bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   GifSource source{bytes};
   int code = 0;
   GifFileType* gif = DGifOpen(&source, gifRead, &code);
@@ -223,7 +244,11 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error)
     }
     switch (record) {
       case IMAGE_DESC_RECORD_TYPE:
-        ok = gifFrame(gif, transparent, out, reason);
+        try {
+          ok = gifFrame(gif, transparent, transparentColour(alpha), out, reason);
+        } catch (const std::bad_alloc&) {
+          reason = "bad GIF: out of memory";
+        }
         done = true;
         break;
       case EXTENSION_RECORD_TYPE:
@@ -320,7 +345,12 @@ bool decodeJpeg(std::span<const uint8_t> bytes, Picture& out, std::string& error
   s.error.manager.emit_message = jpegQuiet;
   s.error.message[0] = 0;
   s.progress.progress_monitor = jpegProgress;
-  bool ok = runJpeg(s);
+  bool ok = false;
+  try {
+    ok = runJpeg(s);
+  } catch (const std::bad_alloc&) {
+    std::snprintf(s.error.message, sizeof s.error.message, "out of memory");
+  }
   jpeg_destroy_decompress(&s.info);
   if (ok) return true;
   out = Picture();
@@ -453,13 +483,14 @@ const char* pictureFormatName(PictureFormat format) {
   return "unknown";
 }
 
-bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error) {
-  out = Picture();
+namespace {
+
+bool decodeAny(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
   switch (sniffPicture(bytes)) {
     case PictureFormat::Png:
-      return decodePng(bytes, out, error);
+      return decodePng(bytes, out, error, alpha);
     case PictureFormat::Gif:
-      return decodeGif(bytes, out, error);
+      return decodeGif(bytes, out, error, alpha);
     case PictureFormat::Jpeg:
       return decodeJpeg(bytes, out, error);
     case PictureFormat::Bmp:
@@ -470,6 +501,19 @@ bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& er
       break;
   }
   return fail(error, "not a PNG, GIF, JPEG or BMP file");
+}
+
+}  // namespace
+
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
+  out = Picture();
+  try {
+    if (decodeAny(bytes, out, error, alpha)) return true;
+  } catch (const std::bad_alloc&) {
+    error = "out of memory";
+  }
+  out = Picture();
+  return false;
 }
 
 HBITMAP createBitmapFromPicture(const Picture& picture) {

@@ -30,10 +30,14 @@ struct Picture {
   const uint8_t* at(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * 3; }
 };
 
-// Decodes a whole picture file. PNG and BMP colours come out exactly as stored (so the transparent
-// magenta stays exact); PNG pixels less than half opaque and transparent GIF pixels become magenta.
-// False with a reason, the picture left empty.
-bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error);
+// What becomes of transparency: keyed to magenta (PNG pixels less than half opaque, transparent GIF
+// pixels), the device's transparent colour; or composited over white, for pictures that have none.
+enum class PictureAlpha { KeyMagenta, OverWhite };
+
+// Decodes a whole picture file. PNG and BMP colours of opaque pixels come out exactly as stored (so the
+// transparent magenta stays exact). False with a reason, the picture left empty.
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error,
+                   PictureAlpha alpha = PictureAlpha::KeyMagenta);
 
 // A new 24-bit bottom-up DIB section holding the picture; NULL when it cannot be made.
 HBITMAP createBitmapFromPicture(const Picture& picture);

@@ -28,7 +28,7 @@ class MappedModule final : public ResourceSource {
                               std::span<const uint8_t>& data) const override {
     return resources_.find(type, name, data);
   }
-  std::vector<ResourceName> resourceNames(const ResourceName& type) const override {
+  std::optional<std::vector<ResourceName>> resourceNames(const ResourceName& type) const override {
     return resources_.names(type);
   }
 
@@ -184,9 +184,9 @@ BOOL EnumResourceNames(HMODULE module, LPCWSTR type, ENUMRESNAMEPROC callback, L
   ModuleObject* m = resolve(module);
   if (!m) return fail(ERROR_INVALID_HANDLE, FALSE);
   if (!type || !callback) return fail(ERROR_INVALID_PARAMETER, FALSE);
-  std::vector<ResourceName> names = m->source->resourceNames(ResourceName::fromArgument(type));
-  if (names.empty()) return fail(ERROR_RESOURCE_TYPE_NOT_FOUND, FALSE);
-  for (ResourceName& name : names) {
+  std::optional<std::vector<ResourceName>> names = m->source->resourceNames(ResourceName::fromArgument(type));
+  if (!names) return fail(ERROR_RESOURCE_TYPE_NOT_FOUND, FALSE);
+  for (ResourceName& name : *names) {
     LPWSTR argument = name.isId ? const_cast<LPWSTR>(MAKEINTRESOURCE(name.id)) : name.text.data();
     if (!callback(module ? module : executableModule, type, argument, param)) break;
   }

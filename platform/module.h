@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,7 +18,8 @@ class ResourceSource {
   // The bytes of the first language of type/name; they live as long as the source.
   virtual ResourceStatus findResource(const ResourceName& type, const ResourceName& name,
                                       std::span<const uint8_t>& data) const = 0;
-  virtual std::vector<ResourceName> resourceNames(const ResourceName& type) const = 0;
+  // The names under type; nullopt when the type is absent.
+  virtual std::optional<std::vector<ResourceName>> resourceNames(const ResourceName& type) const = 0;
 };
 
 // Adds a module that answers from source; FreeLibrary takes it away again. NULL for a null source.

@@ -214,11 +214,12 @@ ResourceStatus PeResources::find(const ResourceName& type, const ResourceName& n
   return ResourceStatus::Found;
 }
 
-std::vector<ResourceName> PeResources::names(const ResourceName& type) const {
-  std::vector<ResourceName> out;
+std::optional<std::vector<ResourceName>> PeResources::names(const ResourceName& type) const {
   uint32_t typeDir = 0;
+  if (file_.empty() || !findEntry(0, type, true, typeDir)) return std::nullopt;
+  std::vector<ResourceName> out;
   std::vector<Entry> list;
-  if (file_.empty() || !findEntry(0, type, true, typeDir) || !entries(typeDir, list)) return out;
+  if (!entries(typeDir, list)) return out;
   // Distinct names take their own bytes of the directory; entries that all name one long string
   // would otherwise make gigabytes of copies out of a small file.
   uint64_t budget = directorySize_ / 2;

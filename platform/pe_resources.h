@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -41,8 +42,9 @@ class PeResources {
   // Type, then name, then the first language; data gets the resource's bytes when Found.
   ResourceStatus find(const ResourceName& type, const ResourceName& name,
                       std::span<const uint8_t>& data) const;
-  // The names under a type, in directory order (strings first, then ids); empty when the type is absent.
-  std::vector<ResourceName> names(const ResourceName& type) const;
+  // The names under a type, in directory order (strings first, then ids); nullopt when the type is
+  // absent, empty when it lists none.
+  std::optional<std::vector<ResourceName>> names(const ResourceName& type) const;
 
  private:
   struct Section {

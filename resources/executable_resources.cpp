@@ -132,11 +132,14 @@ class TableSource final : public plat::ResourceSource {
     }
     return typeSeen ? plat::ResourceStatus::NoName : plat::ResourceStatus::NoType;
   }
-  std::vector<plat::ResourceName> resourceNames(const plat::ResourceName& type) const override {
+  // A type is here only with the resources that name it.
+  std::optional<std::vector<plat::ResourceName>> resourceNames(
+      const plat::ResourceName& type) const override {
     std::vector<plat::ResourceName> names;
     for (const Resource& r : all())
       if (plat::ResourceName::fromArgument(r.type).matches(type))
         names.push_back(plat::ResourceName::fromArgument(r.name));
+    if (names.empty()) return std::nullopt;
     return names;
   }
 };

@@ -18,4 +18,11 @@ constexpr size_t kMaxInputBytes = size_t{64} << 20;
 // More yields the empty node with XmlErrorCannotDecode. The 10 MB events file has about 350,000.
 constexpr size_t kMaxElements = size_t{1} << 21;
 
+// Most attributes, raw sections (comments, CDATA, processing instructions, DOCTYPE) and text runs one
+// parse stores, all counted together. Each takes some tens of bytes of tree whatever its length (a value-
+// less attribute " a" or an empty comment "<!---->" only a few characters of text), so this bounds them
+// near 200 MB. More yields the empty node with XmlErrorCannotDecode. Content files hold a few per
+// element.
+constexpr size_t kMaxItems = size_t{1} << 22;
+
 }  // namespace xml_limits

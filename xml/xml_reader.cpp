@@ -292,7 +292,7 @@ class Parser {
     switch (t.kind) {
       case TokenKind::RawSectionStart:
         if (!storePendingRun(f, t.start)) return Answer::Stop;
-        return readRawSection(f, t.rawKind) ? Answer::Continue : fail(XmlErrorUnclosedRawSection);
+        return readRawSection(f, t.rawKind) ? Answer::Continue : Answer::Stop;
       case TokenKind::TagStart:
       case TokenKind::DeclarationStart:
         return openChild(f, t.kind == TokenKind::DeclarationStart, t.start);
@@ -368,7 +368,7 @@ class Parser {
           return fail(XmlErrorBadTagToken);
         case AttributeState::HaveName:
           if (t.kind == TokenKind::Text) {
-            addAttribute(frame, frame.pendingName, nullptr);
+            if (!addAttribute(frame, frame.pendingName, nullptr)) return Answer::Stop;
             frame.pendingName = t;
             continue;
           }
@@ -381,7 +381,7 @@ class Parser {
           return fail(XmlErrorBadTagToken);
         case AttributeState::HaveEquals:
           if (t.kind != TokenKind::Text && t.kind != TokenKind::QuotedText) return fail(XmlErrorBadTagToken);
-          if (!addValuedAttribute(frame, t)) return fail(XmlErrorBadEntity);
+          if (!addValuedAttribute(frame, t)) return Answer::Stop;
           frame.state = AttributeState::None;
           continue;
       }
@@ -404,14 +404,17 @@ class Parser {
       --name.length;
       if (e->parent && e->parent->parent) closes = true;
     }
-    if (name.length > 0) addAttribute(frame, name, nullptr);
+    if (name.length > 0 && !addAttribute(frame, name, nullptr)) return Answer::Stop;
     frame.state = AttributeState::None;
     if (!closes) return enterContent(frame);
     pendingRun_ = tokens_.position();
     return Answer::Closed;
   }
 
+  // Stores an attribute with its value decoded; false, with the code set, for a bad entity or one item
+  // too many.
   bool addValuedAttribute(Frame& frame, const Token& t) {
+    if (!countItem()) return false;
     const char16_t* s = t.start;
     size_t length = t.length;
     if (t.kind == TokenKind::QuotedText) {
@@ -422,16 +425,29 @@ class Parser {
     }
     char16_t* value = document_->arena.allocate<char16_t>(length + 1);
     ptrdiff_t n = decodeEntities(s, length, value);
-    if (n < 0) return false;
+    if (n < 0) {
+      code_ = XmlErrorBadEntity;
+      return false;
+    }
     value[n] = 0;
     frame.attributes.push_back({copyString(frame.pendingName.start, frame.pendingName.length), value});
     return true;
   }
 
-  void addAttribute(Frame& frame, const Token& name, const WCHAR* value) {
+  bool addAttribute(Frame& frame, const Token& name, const WCHAR* value) {
+    if (!countItem()) return false;
     frame.attributes.push_back({copyString(name.start, name.length), value});
+    return true;
   }
 
+  // Counts one attribute, raw section or text run against the limit; false, with the code set, beyond it.
+  bool countItem() {
+    if (++items_ <= xml_limits::kMaxItems) return true;
+    code_ = XmlErrorCannotDecode;
+    return false;
+  }
+
+  // Stores a raw section; false, with the code set, when it is not closed or is one item too many.
   bool readRawSection(int f, int kind) {
     const char16_t* start = tokens_.position();
     const char16_t* close = kRawKinds[kind].close;
@@ -441,7 +457,11 @@ class Parser {
       if (*p == u'<') close = kDoctypeSubsetClose;
     }
     const char16_t* end = findMark(start, close);
-    if (!end) return false;
+    if (!end) {
+      code_ = XmlErrorUnclosedRawSection;
+      return false;
+    }
+    if (!countItem()) return false;
     Frame& frame = frames_[f];
     frame.content.push_back({XmlContentKind::RawSection, static_cast<int>(frame.rawSections.size())});
     frame.rawSections.push_back({copyString(start, end - start), kRawKinds[kind].open, close});
@@ -450,7 +470,8 @@ class Parser {
     return true;
   }
 
-  // Stores the pending text run, ending at end, into the element of frame f; false for a bad entity.
+  // Stores the pending text run, ending at end, into the element of frame f; false, with the code set, for
+  // a bad entity or one item too many.
   bool storePendingRun(int f, const char16_t* end) {
     const char16_t* s = pendingRun_;
     if (!s) return true;
@@ -458,6 +479,7 @@ class Parser {
     while (s < end && isSpace(*s)) ++s;
     while (end > s && isSpace(end[-1])) --end;
     if (s == end) return true;
+    if (!countItem()) return false;
     char16_t* run = document_->arena.allocate<char16_t>(end - s + 1);
     ptrdiff_t n = decodeEntities(s, end - s, run);
     if (n < 0) {
@@ -551,6 +573,7 @@ class Parser {
   XmlElement* top_ = nullptr;
   std::vector<Frame> frames_;
   int depth_ = 0;
+  size_t items_ = 0;
   const char16_t* pendingRun_ = nullptr;
   Token pendingEndTag_;
   const char16_t* missingEndTag_ = nullptr;

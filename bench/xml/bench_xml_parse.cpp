@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/event_catalog.h"
+#include "platform/paths.h"
 #include "platform/win_system.h"
 #include "xml/xml_reader.h"
 
@@ -91,9 +92,7 @@ const std::u16string& eventsPath() {
     std::FILE* f = std::fopen(host.c_str(), "wb");
     std::fwrite(eventsFile().data(), 1, eventsFile().size(), f);
     std::fclose(f);
-    std::u16string device;
-    for (char c : host) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
-    return device;
+    return plat::devicePath(host);
   }();
   return path;
 }

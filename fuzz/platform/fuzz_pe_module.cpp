@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
   if (!reader.open(std::span(data, size), error)) return 0;
   const plat::ResourceName type = plat::ResourceName::string(u"GIF");
-  std::vector<plat::ResourceName> names = reader.names(type);
+  std::vector<plat::ResourceName> names = reader.names(type).value_or(std::vector<plat::ResourceName>{});
   names.push_back(plat::ResourceName::number(106));
   for (const plat::ResourceName& name : names) {
     std::span<const uint8_t> bytes;

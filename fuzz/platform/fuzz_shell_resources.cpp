@@ -22,7 +22,9 @@ class EverythingIsTheInput final : public plat::ResourceSource {
     data = std::span<const uint8_t>(bytes_);
     return plat::ResourceStatus::Found;
   }
-  std::vector<plat::ResourceName> resourceNames(const plat::ResourceName&) const override { return {}; }
+  std::optional<std::vector<plat::ResourceName>> resourceNames(const plat::ResourceName&) const override {
+    return std::nullopt;
+  }
 
  private:
   std::vector<uint8_t> bytes_;

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <string>
 
+#include "platform/paths.h"
+
 inline std::u16string writeContentFile(const std::string& name, const std::string& bytes) {
   // Tests run in parallel processes: the test's own name keeps their files apart.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string path = std::string(QUELLAR_BINARY_DIR) + "/content_test_" + test->test_suite_name() + "_" +
                      test->name() + "_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
-  std::u16string device;
-  for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(static_cast<unsigned char>(c));
-  return device;
+  return plat::devicePath(path);
 }

@@ -212,7 +212,8 @@ TEST_F(ModuleTest, EntriesSharingOneLongNameStayCheap) {
   const auto gif = plat::ResourceName::string(u"GIF");
   EXPECT_EQ(reader.find(gif, plat::ResourceName::number(106), data), plat::ResourceStatus::NoName);
   size_t units = 0;
-  for (const plat::ResourceName& name : reader.names(gif)) units += name.text.size();
+  for (const plat::ResourceName& name : reader.names(gif).value_or(std::vector<plat::ResourceName>{}))
+    units += name.text.size();
   EXPECT_LE(units * 2, bytes.size());
 }
 
@@ -245,8 +246,12 @@ class MemorySource : public plat::ResourceSource {
     data = picture;
     return plat::ResourceStatus::Found;
   }
-  std::vector<plat::ResourceName> resourceNames(const plat::ResourceName&) const override {
-    return {plat::ResourceName::number(5)};
+  // GIF lists 5; EMPTY is there and lists nothing; there is no other type.
+  std::optional<std::vector<plat::ResourceName>> resourceNames(
+      const plat::ResourceName& type) const override {
+    if (type.matches(plat::ResourceName::string(u"GIF"))) return std::vector{plat::ResourceName::number(5)};
+    if (type.matches(plat::ResourceName::string(u"EMPTY"))) return std::vector<plat::ResourceName>{};
+    return std::nullopt;
   }
   std::vector<uint8_t> picture = testpics::png(testpics::pattern(2, 3));
 };
@@ -258,6 +263,18 @@ TEST_F(ModuleTest, BuiltinModulesAnswerTheSameFunctions) {
   ASSERT_NE(found, nullptr);
   EXPECT_GT(SizeofResource(module, found), 8u);
   EXPECT_NE(LockResource(LoadResource(module, found)), nullptr);
+  // A type that lists no names enumerates none; only an absent type is an error.
+  int calls = 0;
+  auto count = [](HMODULE, LPCWSTR, LPWSTR, LONG_PTR param) -> BOOL {
+    ++*reinterpret_cast<int*>(param);
+    return TRUE;
+  };
+  EXPECT_TRUE(EnumResourceNames(module, u"GIF", count, reinterpret_cast<LONG_PTR>(&calls)));
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(EnumResourceNames(module, u"EMPTY", count, reinterpret_cast<LONG_PTR>(&calls)));
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(EnumResourceNames(module, u"BMP", count, reinterpret_cast<LONG_PTR>(&calls)));
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_TYPE_NOT_FOUND));
   // As the executable's module it answers for NULL.
   plat::setExecutableModule(module);
   HBITMAP bitmap = SHLoadImageResource(nullptr, 5);

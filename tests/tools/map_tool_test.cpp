@@ -1,5 +1,5 @@
-// quellar-map: a PNG becomes a map file of the documented layout and comes back unchanged; a broken
-// map file is refused with its name.
+// quellar-map: a PNG becomes a map file of the documented layout and comes back unchanged, its
+// transparency over white; a broken map file or a picture the device cannot hold is refused with its name.
 #include <gtest/gtest.h>
 
 #include "tests/platform/module_files.h"
@@ -28,6 +28,39 @@ TEST(MapTool, PictureToMapAndBack) {
   ASSERT_TRUE(plat::decodePicture(testfiles::readAll(folder.host("again.png")), again, error)) << error;
   EXPECT_EQ(again.width, 5);
   EXPECT_EQ(again.pixels, source.pixels);
+}
+
+TEST(MapTool, TransparencyGoesOverWhite) {
+  testfiles::Folder folder;
+  // Clear, half-clear and opaque: a map has no transparent colour, so none may come out magenta.
+  std::vector<uint8_t> bgra = {10, 20, 30, 0, 0, 0, 200, 128, 1, 2, 3, 255};
+  plat::Picture size;
+  size.width = 3, size.height = 1;
+  folder.write("map.png", testpics::png(size, PNG_FORMAT_BGRA, &bgra));
+  testtools::Run r = run(tool("quellar-map"), {folder.host("map.png"), folder.host("data.map")});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<uint8_t> expected = {3, 0, 0, 0, 1, 0, 0, 0, 255, 255, 255, 127, 127, 227, 1, 2, 3};
+  EXPECT_EQ(testfiles::readAll(folder.host("data.map")), expected);
+
+  testtools::Run help = run(tool("quellar-map"), {"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("over\nwhite"), std::string::npos) << help.out;
+}
+
+TEST(MapTool, PictureLargerThanTheDeviceBitmapsIsRefused) {
+  testfiles::Folder folder;
+  for (auto [width, height] : {std::pair{16385, 1}, std::pair{1, 16385}}) {
+    folder.write("wide.png", testpics::png(testpics::pattern(width, height)));
+    testtools::Run r = run(tool("quellar-map"), {folder.host("wide.png"), folder.host("data.map")});
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(folder.host("wide.png") + ": the picture (" + std::to_string(width) + "x" +
+                         std::to_string(height) + ") is too large for the device's bitmaps"),
+              std::string::npos)
+        << r.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.host("data.map")));
+  }
+  folder.write("edge.png", testpics::png(testpics::pattern(16384, 1)));
+  EXPECT_EQ(run(tool("quellar-map"), {folder.host("edge.png"), folder.host("data.map")}).code, 0);
 }
 
 TEST(MapTool, BadInputAndUsage) {

@@ -147,6 +147,7 @@ TEST_F(PackTest, BadInputIsReportedWithItsFile) {
       {"missing file name", "106\n", list + ":1:4: expected a picture file"},
       {"unterminated quote", "106 \"106.png\n", list + ":1:5: unterminated quoted path"},
       {"trailing text", "106 106.png extra\n", list + ":1:13: unexpected text"},
+      {"trailing quoted text", "106 106.png  \"an extra\"\n", list + ":1:14: unexpected text"},
       {"duplicate id", "106 106.png\n106 132.bmp\n", list + ":2:5: id 106 is already given by"},
       {"missing picture", "106 none.png\n", folder.host("pictures/none.png") + ": not a readable file"},
       {"not a picture", "106 notes.txt\n",

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/paths.h"
 #include "xml/xml_limits.h"
 
 namespace {
@@ -240,6 +241,27 @@ TEST(XmlReaderTest, BoundsNestingElementsAndRunsOfQuotes) {
   EXPECT_TRUE(parse(many, &result).isEmpty());
   EXPECT_EQ(result.error, XmlErrorCannotDecode);
 
+  // Attributes, raw sections and text runs beyond their limit: a few characters each, tens of bytes of
+  // tree each.
+  struct Items {
+    const char16_t* open;
+    const char16_t* item;
+    const char16_t* close;
+    size_t itemsEach;
+  };
+  for (const Items& c :
+       {Items{u"<a", u" b", u"/>", 1}, Items{u"<a", u" b=''", u"/>", 1},
+        Items{u"<a>", u"<!---->", u"</a>", 1}, Items{u"<a>", u"<![CDATA[]]>x", u"</a>", 2}}) {
+    std::u16string items = c.open;
+    for (size_t i = 0; i < xml_limits::kMaxItems / c.itemsEach; ++i) items += c.item;
+    std::u16string atLimit = items + c.close;
+    EXPECT_FALSE(parse(atLimit, &result).isEmpty()) << utf8(c.item);
+    EXPECT_EQ(result.error, XmlErrorNone) << utf8(c.item);
+    std::u16string over = items + c.item + c.close;
+    EXPECT_TRUE(parse(over, &result).isEmpty()) << utf8(c.item);
+    EXPECT_EQ(result.error, XmlErrorCannotDecode) << utf8(c.item);
+  }
+
   // A tag full of quotes: they pair up as quoted texts, and the first, where a name belongs, stops the
   // parse at once.
   std::u16string quotes = u"<a ";
@@ -292,9 +314,7 @@ TEST(XmlReaderTest, GuessesTheEncodingOfBytes) {
 std::u16string writeFile(const std::string& name, const std::string& bytes) {
   std::string path = std::string(QUELLAR_BINARY_DIR) + "/xml_reader_test_" + name;
   std::ofstream(path, std::ios::binary) << bytes;
-  std::u16string device;
-  for (char c : path) device += c == '/' ? u'\\' : static_cast<char16_t>(c);
-  return device;
+  return plat::devicePath(path);
 }
 
 TEST(XmlReaderTest, ReadsFilesByDevicePath) {

@@ -18,14 +18,21 @@ bool looksLikePicture(const std::string& path) {
          plat::PictureFormat::Unknown;
 }
 
+constexpr char kUsage[] =
+    "usage: quellar-map INPUT.png OUTPUT.map    (picture to map file)\n"
+    "       quellar-map INPUT.map OUTPUT.png    (map file to picture)\n"
+    "A map has no transparency: transparent and part-transparent picture pixels are composited over\n"
+    "white. The picture must fit the device's bitmaps (16384 pixels a side at most).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-    std::fputs(
-        "usage: quellar-map INPUT.png OUTPUT.map    (picture to map file)\n"
-        "       quellar-map INPUT.map OUTPUT.png    (map file to picture)\n",
-        stderr);
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::string input = argv[1], output = argv[2], error;

@@ -1,4 +1,4 @@
-// Files are written beside their target and renamed into place, so a failure leaves nothing half made.
+// Files are written whole or not at all, so a failure leaves nothing half made.
 #include "tools/map/map_convert.h"
 
 #include <png.h>
@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+
+#include "map/map_header.h"
+#include "platform/win_gdi.h"
+#include "tools/common/replace_file.h"
 
 namespace mapfile {
 namespace {
@@ -30,18 +34,6 @@ bool readAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& 
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
     return fail(error, "cannot read the file");
   return true;
-}
-
-bool replaceWith(const std::string& temporary, const std::string& path, std::string& error) {
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temporary, ec);
-  return fail(error, "cannot write the file");
-}
-
-int32_t le32(const uint8_t* p) {
-  return static_cast<int32_t>(p[0] | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
 }
 
 void putLe32(std::ofstream& out, uint32_t v) {
@@ -77,61 +69,71 @@ bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
   out = plat::Picture();
   std::vector<uint8_t> bytes;
   if (!readAll(path, bytes, error)) return false;
-  if (bytes.size() < 8) return fail(error, "the file is shorter than the 8-byte header");
-  int64_t width = le32(bytes.data()), height = le32(bytes.data() + 4);
-  if (width <= 0 || height <= 0) return fail(error, "width and height must be above 0");
-  if (width * height > plat::kMaxPicturePixels) return fail(error, "the picture is too large");
-  uint64_t need = 8 + uint64_t(width) * height * 3;
-  if (bytes.size() < need)
-    return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
-                           std::to_string(width) + "x" + std::to_string(height) + ")");
-  out.width = static_cast<int>(width);
-  out.height = static_cast<int>(height);
-  out.pixels.assign(bytes.begin() + 8, bytes.begin() + static_cast<ptrdiff_t>(need));
+  MapHeader header = readMapHeader(bytes.data(), bytes.size());
+  uint64_t need = kMapHeaderBytes + header.pixelBytes;
+  switch (header.error) {
+    case MapHeaderError::None:
+      break;
+    case MapHeaderError::Short:
+      return fail(error, "the file is shorter than the 8-byte header");
+    case MapHeaderError::NotPositive:
+      return fail(error, "width and height must be above 0");
+    case MapHeaderError::TooLarge:
+      return fail(error, "the picture is too large (" + std::to_string(header.width) + "x" +
+                             std::to_string(header.height) + ")");
+    case MapHeaderError::Truncated:
+      return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
+                             std::to_string(header.width) + "x" + std::to_string(header.height) + ")");
+  }
+  out.width = static_cast<int>(header.width);
+  out.height = static_cast<int>(header.height);
+  out.pixels.assign(bytes.begin() + kMapHeaderBytes, bytes.begin() + static_cast<ptrdiff_t>(need));
   return true;
 }
 
 bool writeMap(const std::string& path, const plat::Picture& picture, std::string& error) {
-  std::string temporary = path + ".tmp";
-  {
+  bool written = toolfile::replaceFile(path, [&](const std::string& temporary) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     putLe32(out, static_cast<uint32_t>(picture.width));
     putLe32(out, static_cast<uint32_t>(picture.height));
     out.write(reinterpret_cast<const char*>(picture.pixels.data()),
               static_cast<std::streamsize>(picture.pixels.size()));
-    if (!out.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return fail(error, "cannot write the file");
-    }
-  }
-  return replaceWith(temporary, path, error);
+    return static_cast<bool>(out.flush());
+  });
+  return written || fail(error, "cannot write the file");
 }
 
 bool readPicture(const std::string& path, plat::Picture& out, std::string& error) {
   std::vector<uint8_t> bytes;
-  return readAll(path, bytes, error) && plat::decodePicture(bytes, out, error);
+  if (!readAll(path, bytes, error) || !plat::decodePicture(bytes, out, error, plat::PictureAlpha::OverWhite))
+    return false;
+  // What decodes here may still be more than the device makes a bitmap of; try it as the device does.
+  HBITMAP bitmap = plat::createBitmapFromPicture(out);
+  if (!bitmap) {
+    error = "the picture (" + std::to_string(out.width) + "x" + std::to_string(out.height) +
+            ") is too large for the device's bitmaps";
+    out = plat::Picture();
+    return false;
+  }
+  DeleteObject(bitmap);
+  return true;
 }
 
 bool writePng(const std::string& path, const plat::Picture& picture, std::string& error) {
-  std::string temporary = path + ".tmp";
-  PngWrite s;
-  s.picture = &picture;
-  s.file = std::fopen(temporary.c_str(), "wb");
-  if (!s.file) return fail(error, "cannot write the file");
-  for (int y = 0; y < picture.height; ++y)
-    s.rows.push_back(const_cast<png_bytep>(picture.pixels.data() + size_t(y) * picture.width * 3));
-  s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
-  if (s.png) s.info = png_create_info_struct(s.png);
-  bool ok = s.info && runPngWrite(s);
-  png_destroy_write_struct(&s.png, s.info ? &s.info : nullptr);
-  ok = (std::fclose(s.file) == 0) && ok;
-  if (!ok) {
-    std::error_code ec;
-    std::filesystem::remove(temporary, ec);
-    return fail(error, "cannot write the file");
-  }
-  return replaceWith(temporary, path, error);
+  bool written = toolfile::replaceFile(path, [&](const std::string& temporary) {
+    PngWrite s;
+    s.picture = &picture;
+    s.file = std::fopen(temporary.c_str(), "wb");
+    if (!s.file) return false;
+    for (int y = 0; y < picture.height; ++y)
+      s.rows.push_back(const_cast<png_bytep>(picture.pixels.data() + size_t(y) * picture.width * 3));
+    s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
+    if (s.png) s.info = png_create_info_struct(s.png);
+    bool ok = s.info && runPngWrite(s);
+    png_destroy_write_struct(&s.png, s.info ? &s.info : nullptr);
+    return (std::fclose(s.file) == 0) && ok;
+  });
+  return written || fail(error, "cannot write the file");
 }
 
 }  // namespace mapfile

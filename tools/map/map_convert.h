@@ -13,7 +13,8 @@ namespace mapfile {
 bool readMap(const std::string& path, plat::Picture& out, std::string& error);
 bool writeMap(const std::string& path, const plat::Picture& picture, std::string& error);
 
-// Reads a picture file (PNG, or any format the device decodes).
+// Reads a picture file (PNG, or any format the device decodes), transparency composited over white;
+// false with a reason for a picture larger than the device makes a bitmap of.
 bool readPicture(const std::string& path, plat::Picture& out, std::string& error);
 bool writePng(const std::string& path, const plat::Picture& picture, std::string& error);
 

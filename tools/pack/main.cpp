@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tools/common/replace_file.h"
 #include "tools/pack/pack_source.h"
 #include "tools/pack/pe_writer.h"
 #include "tools/pack/store_list.h"
@@ -46,22 +47,14 @@ int list(const std::string& file) {
   return status;
 }
 
-// Writes beside the target and renames, so a failed run never leaves half a store behind.
-bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::string temporary = path + ".tmp";
-  {
+// The store is written whole or not at all, so a failed run never leaves half a store behind.
+bool writeStore(const std::string& path, const std::vector<uint8_t>& bytes) {
+  return toolfile::replaceFile(path, [&](const std::string& temporary) {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) ||
-        !out.flush()) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
+    return out.write(reinterpret_cast<const char*>(bytes.data()),
+                     static_cast<std::streamsize>(bytes.size())) &&
+           out.flush();
+  });
 }
 
 int packStore(const std::string& source, const std::string& output, uint16_t machine) {
@@ -81,7 +74,7 @@ int packStore(const std::string& source, const std::string& output, uint16_t mac
     return kBadInput;
   }
   size_t count = pictures.size();
-  if (!writeAtomically(output, pack::writeResourceModule(std::move(pictures), machine))) {
+  if (!writeStore(output, pack::writeResourceModule(std::move(pictures), machine))) {
     std::fprintf(stderr, "quellar-pack: %s: cannot write the file\n", output.c_str());
     return kBadInput;
   }

@@ -91,9 +91,15 @@ void gatherFolder(const fs::path& folder, Gatherer& g) {
   }
 }
 
+// The first column from at that is not a blank.
+size_t skipBlanks(const std::string& line, size_t at) {
+  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  return at;
+}
+
 // The next word of a manifest line from column at (0-based); quoted words may hold spaces.
 bool nextWord(const std::string& line, size_t& at, std::string& word, std::string& error) {
-  while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+  at = skipBlanks(line, at);
   word.clear();
   if (at >= line.size()) return false;
   if (line[at] != '"') {
@@ -119,9 +125,8 @@ void gatherManifest(const fs::path& manifest, Gatherer& g) {
     auto place = [&](size_t column) {
       return manifest.string() + ":" + std::to_string(number) + ":" + std::to_string(column + 1);
     };
-    size_t at = 0, start = 0;
+    size_t at = 0, start = skipBlanks(line, 0);
     std::string word, error;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
     if (start == line.size() || line[start] == '#' || line.compare(start, 2, "//") == 0) continue;
     uint16_t id = 0;
     nextWord(line, at, word, error);
@@ -141,10 +146,11 @@ void gatherManifest(const fs::path& manifest, Gatherer& g) {
         continue;
       }
     }
-    while (pathColumn < line.size() && (line[pathColumn] == ' ' || line[pathColumn] == '\t')) ++pathColumn;
+    pathColumn = skipBlanks(line, pathColumn);
     std::string rest;
+    size_t restColumn = skipBlanks(line, at);
     if (nextWord(line, at, rest, error)) {
-      g.errors.push_back(place(at - rest.size()) + ": unexpected text after the file name");
+      g.errors.push_back(place(restColumn) + ": unexpected text after the file name");
       continue;
     }
     g.add(id, manifest.parent_path() / fs::path(word), place(pathColumn));
