@@ -1,60 +1,33 @@
 #include "platform/headless/window_dump.h"
 
 #include <cstdio>
+#include <string_view>
+
+#include "platform/code_page.h"
 
 namespace plat {
 
 namespace {
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-void appendEscaped(std::string& out, char32_t c) {
+// The JSON escape of an ASCII character that needs one, or nullptr.
+const char* escapeOf(char16_t c) {
   switch (c) {
     case '"':
-      out += "\\\"";
-      return;
+      return "\\\"";
     case '\\':
-      out += "\\\\";
-      return;
+      return "\\\\";
     case '\n':
-      out += "\\n";
-      return;
+      return "\\n";
     case '\r':
-      out += "\\r";
-      return;
+      return "\\r";
     case '\t':
-      out += "\\t";
-      return;
+      return "\\t";
     case '\b':
-      out += "\\b";
-      return;
+      return "\\b";
     case '\f':
-      out += "\\f";
-      return;
+      return "\\f";
   }
-  if (c < 0x20) {
-    char buffer[8];
-    snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
-    out += buffer;
-    return;
-  }
-  appendUtf8(out, c);
+  return nullptr;
 }
 
 // Writes JSON with two-space indentation; rectangles stay on one line.
@@ -85,12 +58,21 @@ class JsonWriter {
 
   void value(bool b) { out_ += b ? "true" : "false"; }
   void value(long long n) { out_ += std::to_string(n); }
+  void value(int n) { value(static_cast<long long>(n)); }
+  void value(uintptr_t n) { value(static_cast<long long>(n)); }
   void value(const std::u16string& s) { out_ += '"' + jsonString(s) + '"'; }
   void value(const std::string& s) { value(std::u16string(s.begin(), s.end())); }
-  void null() { out_ += "null"; }
-  void rect(const RECT& r) {
+  void value(const RECT& r) {
     out_ += '[' + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
             ", " + std::to_string(r.bottom) + ']';
+  }
+  void null() { out_ += "null"; }
+
+  // A member with a plain value.
+  template <class T>
+  void field(const char* name, const T& v) {
+    key(name);
+    value(v);
   }
 
  private:
@@ -112,12 +94,9 @@ class JsonWriter {
 void writeSoftKey(JsonWriter& w, const char* side, const SoftKeyDescription& key) {
   w.key(side);
   w.open('{');
-  w.key("text");
-  w.value(key.text);
-  w.key("state");
-  w.value(key.state);
-  w.key("rect");
-  w.rect(key.rect);
+  w.field("text", key.text);
+  w.field("state", key.state);
+  w.field("rect", key.rect);
   w.close('}');
 }
 
@@ -132,16 +111,11 @@ void writeMenu(JsonWriter& w, const MenuDescription* menu) {
   for (const MenuDescription::Item& item : menu->items) {
     w.element();
     w.open('{');
-    w.key("text");
-    w.value(item.text);
-    w.key("checked");
-    w.value(item.checked);
-    w.key("separator");
-    w.value(item.separator);
-    w.key("submenu");
-    w.value(item.submenu);
-    w.key("rect");
-    w.rect(item.rect);
+    w.field("text", item.text);
+    w.field("checked", item.checked);
+    w.field("separator", item.separator);
+    w.field("submenu", item.submenu);
+    w.field("rect", item.rect);
     w.close('}');
   }
   w.close(']');
@@ -155,20 +129,13 @@ void writeWindows(JsonWriter& w, const std::vector<WindowDescription>& windows) 
   for (const WindowDescription& window : windows) {
     w.element();
     w.open('{');
-    w.key("handle");
-    w.value(static_cast<long long>(window.handle));
-    w.key("class");
-    w.value(window.className);
-    w.key("text");
-    w.value(window.text);
-    w.key("id");
-    w.value(static_cast<long long>(window.id));
-    w.key("visible");
-    w.value(window.visible);
-    w.key("shown");
-    w.value(window.shown);
-    w.key("rect");
-    w.rect(window.rect);
+    w.field("handle", window.handle);
+    w.field("class", window.className);
+    w.field("text", window.text);
+    w.field("id", window.id);
+    w.field("visible", window.visible);
+    w.field("shown", window.shown);
+    w.field("rect", window.rect);
     w.key("children");
     writeWindows(w, window.children);
     w.close('}');
@@ -178,19 +145,26 @@ void writeWindows(JsonWriter& w, const std::vector<WindowDescription>& windows) 
 
 }  // namespace
 
+// Escapes what JSON requires and converts the rest to UTF-8 (an unpaired surrogate becomes U+FFFD).
 std::string jsonString(const std::u16string& text) {
   std::string out;
   out.reserve(text.size());
+  size_t plain = 0;
+  auto flush = [&](size_t end) { out += utf16ToUtf8(std::u16string_view(text).substr(plain, end - plain)); };
   for (size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
+    char16_t c = text[i];
+    if (c >= 0x20 && c != '"' && c != '\\') continue;
+    flush(i);
+    plain = i + 1;
+    if (const char* escape = escapeOf(c)) {
+      out += escape;
+    } else {
+      char buffer[8];
+      snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
+      out += buffer;
     }
-    appendEscaped(out, c);
   }
+  flush(text.size());
   return out;
 }
 
@@ -199,19 +173,14 @@ std::string windowTreeJson(const DeviceDescription& d) {
   w.open('{');
   w.key("screen");
   w.open('{');
-  w.key("width");
-  w.value(static_cast<long long>(d.width));
-  w.key("height");
-  w.value(static_cast<long long>(d.height));
-  w.key("dpi");
-  w.value(static_cast<long long>(d.dpi));
+  w.field("width", d.width);
+  w.field("height", d.height);
+  w.field("dpi", d.dpi);
   w.close('}');
   w.key("navbar");
   w.open('{');
-  w.key("title");
-  w.value(d.navTitle);
-  w.key("ok");
-  w.value(d.navOk);
+  w.field("title", d.navTitle);
+  w.field("ok", d.navOk);
   w.close('}');
   w.key("menubar");
   if (d.hasMenuBar) {
@@ -224,8 +193,7 @@ std::string windowTreeJson(const DeviceDescription& d) {
   }
   w.key("popup");
   writeMenu(w, d.popup.get());
-  w.key("busy");
-  w.value(d.busy);
+  w.field("busy", d.busy);
   w.key("windows");
   writeWindows(w, d.windows);
   w.close('}');
