@@ -180,10 +180,10 @@ std::string compact(const std::string& path) {
 // The rectangle written after the first occurrence of marker in a window-tree dump.
 RECT rectAfter(const std::string& json, const std::string& marker) {
   size_t at = json.find(marker);
-  at = at == std::string::npos ? at : json.find("\"rect\": [", at);
+  at = at == std::string::npos ? at : json.find('[', json.find("\"rect\"", at));
   RECT r{};
   if (at != std::string::npos)
-    std::sscanf(json.c_str() + at, "\"rect\": [%d, %d, %d, %d]", &r.left, &r.top, &r.right, &r.bottom);
+    std::sscanf(json.c_str() + at, "[ %d , %d , %d , %d", &r.left, &r.top, &r.right, &r.bottom);
   return r;
 }
 
