@@ -12,8 +12,10 @@
 #include "platform/internal/device_description.h"
 #include "platform/internal/gdi_objects.h"
 #include "platform/internal/live_objects.h"
+#include "platform/internal/menus.h"
 #include "platform/internal/window_manager.h"
 #include "platform/kernel_handles.h"
+#include "platform/module.h"
 #include "platform/paths.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
@@ -127,6 +129,8 @@ void stop() {
   plat::resetWindowManager();
   freeAll(plat::deviceContexts(), [](const plat::DcObject&) { return false; });
   freeAll(plat::gdiObjects(), [](const plat::GdiObject& o) { return o.stock; });
+  plat::freeLoadedModules();
+  freeAll(plat::menus(), [](const plat::MenuObject&) { return false; });
   std::vector<uintptr_t> views;
   for (const auto& [address, view] : plat::mappedViews()) views.push_back(address);
   for (uintptr_t address : views) UnmapViewOfFile(reinterpret_cast<LPCVOID>(address));

@@ -97,6 +97,14 @@ void setExecutableModule(HMODULE module) {
   executableModule = module;
 }
 
+void freeLoadedModules() {
+  std::vector<uintptr_t> loaded;
+  modules().forEach([&](uintptr_t handle, const ModuleObject&) {
+    if (handle != reinterpret_cast<uintptr_t>(executableModule)) loaded.push_back(handle);
+  });
+  for (uintptr_t handle : loaded) modules().remove(handle);
+}
+
 size_t liveModules() {
   size_t count = modules().size();
   return (executableModule && modules().get(executableModule)) ? count - 1 : count;

@@ -26,5 +26,7 @@ class ResourceSource {
 HMODULE createBuiltinModule(std::unique_ptr<ResourceSource> source);
 // The module FindResource and SHLoadImageResource use for NULL (the executable's own resources).
 void setExecutableModule(HMODULE module);
+// Frees every module the program loaded (the device's stop); the executable's own stays.
+void freeLoadedModules();
 
 }  // namespace plat

@@ -10,6 +10,7 @@
 #include "platform/internal/gdi_objects.h"
 #include "platform/paths.h"
 #include "platform/win_gdi.h"
+#include "platform/win_menu.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
 #include "temp_folder.h"
@@ -69,7 +70,10 @@ TEST(Device, StartsOnEachProfileAndStopFreesWhatWasLeft) {
     SetTimer(window, 1, 100, nullptr);
     CreateCompatibleDC(nullptr);
     CreateSolidBrush(RGB(1, 2, 3));
+    HMENU popup = CreatePopupMenu();
+    InsertMenu(popup, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), u"sub");
     EXPECT_GT(device::liveObjects().windows, 0u);
+    EXPECT_EQ(device::liveObjects().menus, 2u);
 
     device::stop();
     EXPECT_EQ(plat::display(), nullptr);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "arial_font.h"
 #include "platform/internal/gdi_objects.h"
 #include "platform/internal/live_objects.h"
 #include "tests/platform/gdi_canvas.h"
@@ -14,13 +15,7 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 HFONT arial(LONG height, LONG weight = FW_NORMAL) {
-  LOGFONT f{};
-  f.lfHeight = height;
-  f.lfWeight = weight;
-  f.lfCharSet = RUSSIAN_CHARSET;
-  f.lfQuality = CLEARTYPE_QUALITY;
-  std::u16string_view name = u"Arial";
-  std::copy(name.begin(), name.end(), f.lfFaceName);
+  LOGFONT f = arialDescription(height, weight);
   return CreateFontIndirect(&f);
 }
 

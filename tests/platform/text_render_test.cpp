@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "arial_font.h"
 #include "platform/font_cache.h"
 #include "platform/text_render.h"
 
@@ -51,13 +52,7 @@ struct Picture {
 };
 
 std::shared_ptr<plat::FontFace> arial(LONG height, LONG weight = FW_NORMAL) {
-  LOGFONT f{};
-  f.lfHeight = height;
-  f.lfWeight = weight;
-  f.lfCharSet = RUSSIAN_CHARSET;
-  f.lfQuality = CLEARTYPE_QUALITY;
-  std::u16string_view name = u"Arial";
-  std::copy(name.begin(), name.end(), f.lfFaceName);
+  LOGFONT f = arialDescription(height, weight);
   return plat::faceFor(f, 96);
 }
 
