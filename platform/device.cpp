@@ -13,6 +13,7 @@
 #include "platform/internal/gdi_objects.h"
 #include "platform/internal/live_objects.h"
 #include "platform/internal/menus.h"
+#include "platform/internal/shell.h"
 #include "platform/internal/window_manager.h"
 #include "platform/kernel_handles.h"
 #include "platform/module.h"
@@ -116,6 +117,8 @@ bool start(const Options& options, std::string& error) {
   driver->setTitle(programName(options));
   plat::setDisplay(std::move(driver));
   plat::setClockSource(displayClock);
+  // The navigation bar is there from the start, also for a program that never calls the shell.
+  plat::startShell();
   return true;
 }
 
@@ -127,6 +130,7 @@ int finish(int programExitCode) {
 void stop() {
   plat::stopSingleInstance();
   plat::resetWindowManager();
+  plat::stopShell();
   freeAll(plat::deviceContexts(), [](const plat::DcObject&) { return false; });
   freeAll(plat::gdiObjects(), [](const plat::GdiObject& o) { return o.stock; });
   plat::freeLoadedModules();
