@@ -3,6 +3,7 @@
 // selection, Return tapping the selected tile, and Escape or the navigation bar's ok ending the run. Each tap
 // is written as debug output (QUELLAR_DEBUG=1) so that tests can see it arrive. It uses only the public
 // headers.
+#include <algorithm>
 #include <string>
 
 #include "platform/device.h"
@@ -89,33 +90,29 @@ void select(int index) {
   InvalidateRect(demo.tiles[demo.selected], nullptr, FALSE);
 }
 
+// The arrow keys move the selection over the 2x2 tiles by this step.
+struct ArrowKey {
+  WPARAM key;
+  int step;
+  const char16_t* name;
+};
+constexpr ArrowKey kArrows[] = {
+    {VK_LEFT, -1, u"left"}, {VK_RIGHT, 1, u"right"}, {VK_UP, -2, u"up"}, {VK_DOWN, 2, u"down"}};
+
 void onKey(WPARAM key) {
-  switch (key) {
-    case VK_LEFT:
-      select(demo.selected - 1);
-      demo.lastKey = u"left";
-      break;
-    case VK_RIGHT:
-      select(demo.selected + 1);
-      demo.lastKey = u"right";
-      break;
-    case VK_UP:
-      select(demo.selected - 2);
-      demo.lastKey = u"up";
-      break;
-    case VK_DOWN:
-      select(demo.selected + 2);
-      demo.lastKey = u"down";
-      break;
-    case VK_RETURN:
-      tapTile(demo.selected, -1, -1);
-      demo.lastKey = u"return";
-      break;
-    case VK_ESCAPE:
-      PostMessage(demo.main, WM_CLOSE, 0, 0);
-      return;
-    default:
-      return;
+  if (key == VK_ESCAPE) {
+    PostMessage(demo.main, WM_CLOSE, 0, 0);
+    return;
+  }
+  if (key == VK_RETURN) {
+    tapTile(demo.selected, -1, -1);
+    demo.lastKey = u"return";
+  } else {
+    const ArrowKey* arrow =
+        std::find_if(std::begin(kArrows), std::end(kArrows), [&](const ArrowKey& a) { return a.key == key; });
+    if (arrow == std::end(kArrows)) return;
+    select(demo.selected + arrow->step);
+    demo.lastKey = arrow->name;
   }
   InvalidateRect(demo.main, nullptr, FALSE);
 }

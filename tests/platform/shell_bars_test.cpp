@@ -22,24 +22,12 @@ class ShellBars : public ShellTest {
   void SetUp() override {
     ShellTest::SetUp();
     main = createWindow(u"Quellar");
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof(info);
-    info.hwndParent = main;
-    info.dwFlags = SHCMBF_EMPTYBAR;
-    ASSERT_TRUE(SHCreateMenuBar(&info));
-    bar = info.hwndMB;
+    bar = createMenuBar(main, 0, SHCMBF_EMPTYBAR);
+    ASSERT_NE(bar, nullptr);
   }
 
-  // Sets the text and state of a soft key as the program does, with the handheld's record size.
   LRESULT setKey(UINT command, const char16_t* text, BYTE state, UINT size = TBBUTTONINFO_HANDHELD_SIZE) {
-    std::u16string buffer(text);
-    TBBUTTONINFO info{};
-    info.cbSize = size;
-    info.dwMask = TBIF_TEXT | TBIF_STATE;
-    info.fsState = state;
-    info.pszText = buffer.data();
-    info.cchText = int(buffer.size() * 2);
-    return SendMessage(bar, TB_SETBUTTONINFO, command, LPARAM(&info));
+    return setSoftKey(bar, command, text, state, size);
   }
 };
 

@@ -16,6 +16,7 @@
 #include "platform/internal/live_objects.h"
 #include "platform/internal/shell.h"
 #include "platform/internal/window_manager.h"
+#include "platform/win_shell.h"
 #include "platform/win_window.h"
 
 namespace shelltest {
@@ -154,6 +155,29 @@ class ShellTest : public testing::Test {
     RegisterClass(&windowClass);
     return CreateWindowEx(0, u"Recording", title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                           CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+  }
+
+  // A menu bar for parent: the executable's definition, or empty with SHCMBF_EMPTYBAR. Null on failure.
+  static HWND createMenuBar(HWND parent, UINT definition, DWORD flags = 0) {
+    SHMENUBARINFO info{};
+    info.cbSize = sizeof(info);
+    info.hwndParent = parent;
+    info.dwFlags = flags;
+    info.nToolBarId = definition;
+    return SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
+  }
+
+  // Sets the text and state of a soft key as the program does, with the handheld's record size.
+  static LRESULT setSoftKey(HWND bar, UINT command, const std::u16string& text, BYTE state,
+                            UINT size = TBBUTTONINFO_HANDHELD_SIZE) {
+    std::u16string buffer = text;
+    TBBUTTONINFO info{};
+    info.cbSize = size;
+    info.dwMask = TBIF_TEXT | TBIF_STATE;
+    info.fsState = state;
+    info.pszText = buffer.data();
+    info.cchText = int(buffer.size() * 2);
+    return SendMessage(bar, TB_SETBUTTONINFO, command, LPARAM(&info));
   }
 
   void input(plat::InputEvent::Type type, int x, int y, unsigned key = 0) {

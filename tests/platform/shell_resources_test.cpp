@@ -49,22 +49,11 @@ class ShellSoftKeys : public ShellResources {
   void SetUp() override {
     ShellResources::SetUp();
     main = createWindow(u"Quellar");
-    SHMENUBARINFO info{};
-    info.cbSize = sizeof(info);
-    info.hwndParent = main;
-    info.nToolBarId = 102;
-    ASSERT_TRUE(SHCreateMenuBar(&info));
-    bar = info.hwndMB;
+    bar = createMenuBar(main, 102);
+    ASSERT_NE(bar, nullptr);
   }
   LRESULT setRightKey(const std::u16string& text, BYTE state, UINT size = TBBUTTONINFO_HANDHELD_SIZE) {
-    std::u16string buffer = text;
-    TBBUTTONINFO info{};
-    info.cbSize = size;
-    info.dwMask = TBIF_TEXT | TBIF_STATE;
-    info.fsState = state;
-    info.pszText = buffer.data();
-    info.cchText = int(buffer.size() * 2);
-    return SendMessage(bar, TB_SETBUTTONINFO, 21013, LPARAM(&info));
+    return setSoftKey(bar, 21013, text, state, size);
   }
   // Pixels in the rectangle that differ from its top-left corner: drawn text.
   static int ink(const RECT& r) {
