@@ -218,6 +218,28 @@ ptrdiff_t decodeEntities(const char16_t* s, size_t length, char16_t* out) {
   return o - out;
 }
 
+// ---- Positions -------------------------------------------------------------------------------
+
+// Line and column of points in the text, both 1-based: the line is 1 plus the LF characters before the
+// point, the column 1 plus the characters since the last LF. Points asked for in increasing order cost
+// one pass over the text in all.
+class LineCounter {
+ public:
+  explicit LineCounter(const char16_t* text) : counted_(text), lineStart_(text) {}
+
+  void at(const char16_t* point, int& line, int& column) {
+    for (; counted_ < point; ++counted_)
+      if (*counted_ == u'\n') ++line_, lineStart_ = counted_ + 1;
+    line = line_;
+    column = static_cast<int>(point - lineStart_) + 1;
+  }
+
+ private:
+  const char16_t* counted_;
+  const char16_t* lineStart_;
+  int line_ = 1;
+};
+
 // ---- The element parse -----------------------------------------------------------------------
 
 enum class Answer { Continue, Closed, Stop };
@@ -246,7 +268,8 @@ struct Frame {
 
 class Parser {
  public:
-  Parser(const char16_t* text, XmlDocument* document) : text_(text), tokens_(text), document_(document) {}
+  Parser(const char16_t* text, XmlDocument* document)
+      : text_(text), tokens_(text), lines_(text), document_(document) {}
 
   // Runs the whole parse; answers the nameless top node (one reference) and the code.
   XmlElement* run() {
@@ -317,6 +340,7 @@ class Parser {
     if (document_->liveElements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
     XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
+    lines_.at(at, child->line, child->column);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
     parent.children.push_back(child);
     if (frames_.size() == static_cast<size_t>(depth_)) frames_.emplace_back();
@@ -569,6 +593,7 @@ class Parser {
 
   const char16_t* text_;
   Tokenizer tokens_;
+  LineCounter lines_;
   XmlDocument* document_;
   XmlElement* top_ = nullptr;
   std::vector<Frame> frames_;
@@ -586,13 +611,7 @@ void fillResult(XmlParseResult* result, XmlError code, const char16_t* text, con
   if (!result) return;
   *result = XmlParseResult{code, 0, 0};
   if (code == XmlErrorNone || !at) return;
-  int line = 1;
-  const char16_t* lineStart = text;
-  for (const char16_t* p = text; p < at; ++p) {
-    if (*p == u'\n') ++line, lineStart = p + 1;
-  }
-  result->line = line;
-  result->column = static_cast<int>(at - lineStart) + 1;
+  LineCounter(text).at(at, result->line, result->column);
 }
 
 XmlNode failure(XmlParseResult* result, XmlError code) {
