@@ -52,6 +52,8 @@ class EventCatalog {
   void selectEvents(int32_t placeId, int32_t day, std::vector<int32_t>& ids) const;
   // Every place in file order.
   const std::vector<Place>& places() const { return places_; }
+  // Every event in file order: the n-th is read from the n-th child of the file's Events element.
+  const std::vector<Event>& events() const { return events_; }
 
  private:
   EventCatalog() = default;
