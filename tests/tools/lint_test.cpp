@@ -1,0 +1,164 @@
+// quellar-lint: clean on a well-made folder (and on the demo festival at every screen), and each kind
+// of fault in a broken copy is reported at its file, line and column, in text and in JSON lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "tests/tools/lint_fixture.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+using testlint::Festival;
+using testtools::run;
+using testtools::tool;
+
+testtools::Run lint(const std::string& dir, const std::vector<std::string>& options = {"--display", "qvga"}) {
+  std::vector<std::string> args = options;
+  args.push_back(dir);
+  return run(tool("quellar-lint"), args);
+}
+
+// "line:col" of the first occurrence of needle in text, counted as the XML reader counts (the text here
+// is ASCII after its mark, which the reader skips).
+std::string where(const std::string& text, const std::string& needle) {
+  size_t at = text.find(needle);
+  size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  int line = 1;
+  size_t lineStart = start;
+  for (size_t i = start; i < at; ++i)
+    if (text[i] == '\n') ++line, lineStart = i + 1;
+  return std::to_string(line) + ":" + std::to_string(at - lineStart + 1);
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+TEST(LintTool, PassesAWellMadeFolder) {
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  testtools::Run r = lint(festival.dir());
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("0 errors, 0 warnings"), std::string::npos) << r.out;
+}
+
+// The demo festival is made for each screen; each build of it must pass for its own.
+TEST(LintTool, PassesTheDemoAtEveryProfile) {
+  int linted = 0;
+  for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
+    std::string dir = std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
+    if (!std::filesystem::exists(dir + "/resources.dat")) continue;
+    SCOPED_TRACE(profile);
+    testtools::Run r = lint(dir, {"--display", profile});
+    EXPECT_EQ(r.code, 0) << r.out;
+    ++linted;
+  }
+  if (linted == 0) GTEST_SKIP() << "no demo content in the build tree's demo/<profile> yet";
+}
+
+TEST(LintTool, ReportsEachFaultWhereItIs) {
+  const std::string lang = testlint::languageText("en");
+  const std::string events = testlint::eventsText();
+  const std::string wide = "Supercalifragilisticexpialidocious";
+  const std::string truncated = events.substr(0, events.find("<Date>19") + 8);
+  const struct {
+    const char* fault;
+    std::function<void(Festival&)> breakIt;
+    std::string expected;
+  } cases[] = {
+      {"a missing key",
+       [&](Festival& f) {
+         f.write("data/lang.ge", replaced(testlint::languageText("ge"), "<on_map>on the map</on_map>\n", ""));
+       },
+       "/data/lang.ge: error: missing key \"on_map\": the program shows the key itself"},
+      {"an unknown place",
+       [&](Festival& f) { f.write("data/events.en", replaced(events, "<POI>2</POI>", "<POI>7</POI>")); },
+       "/data/events.en:" + where(events, "<POI>2") +
+           ": error: event 11 refers to place 7, which the PoiList does not have"},
+      {"a bad date",
+       [&](Festival& f) {
+         f.write("data/events.en", replaced(events, "<Date>19</Date>", "<Date>23</Date>"));
+       },
+       "/data/events.en:" + where(events, "<Date>19") +
+           ": warning: event 11 is dated 23, not a festival day (18 to 21 June): it is in no day's list"},
+      {"a truncated XML file", [&](Festival& f) { f.write("data/events.en", truncated); },
+       "/data/events.en:" + where(truncated + "@", "@") + ": error: an element is not closed here"},
+      {"a history file in UTF-8",
+       [&](Festival& f) { f.write("data/history2.en", "Page 2\r\nThe town was founded."); },
+       "/data/history2.en: error: the text is 8-bit (UTF-8 or ASCII); the program reads UTF-16 "
+       "little-endian"},
+      {"a missing picture", [&](Festival& f) { f.dropPicture(116); },
+       "/resources.dat: error: picture 116 is missing: the store does not have it"},
+      {"an over-wide caption",
+       [&](Festival& f) {
+         f.write("data/lang.en", replaced(lang, ">Map</btn_map>", ">" + wide + "</btn_map>"));
+       },
+       "/data/lang.en:" + where(lang, "<btn_map>") + ": warning: caption \"btn_map\" (\"" + wide + "\") is "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fault);
+    Festival festival;
+    ASSERT_TRUE(festival.made());
+    c.breakIt(festival);
+    testtools::Run r = lint(festival.dir());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(festival.dir() + c.expected), std::string::npos) << r.out;
+  }
+}
+
+// The same findings as JSON lines, one object each, with the place as numbers.
+TEST(LintTool, WritesJsonLines) {
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  const std::string events = testlint::eventsText();
+  festival.write("data/events.ru", replaced(events, "<Date>18</Date>", "<Date>17</Date>"));
+  festival.write("data/history1.ge", "");
+  testtools::Run r = lint(festival.dir(), {"--display=qvga", "--format", "json"});
+  EXPECT_EQ(r.code, 1) << r.out;
+  std::string date = where(events, "<Date>18");
+  std::string line = date.substr(0, date.find(':')), column = date.substr(date.find(':') + 1);
+  EXPECT_EQ(
+      r.out,
+      "{\"file\": \"" + festival.dir() + "/data/events.ru\", \"line\": " + line + ", \"column\": " + column +
+          ", \"severity\": \"warning\", \"message\": \"event 10 is dated 17, not a festival day (18 to 21 "
+          "June): it is in no day's list\"}\n"
+          "{\"file\": \"" +
+          festival.dir() +
+          "/data/history1.ge\", \"line\": 0, \"column\": 0, \"severity\": "
+          "\"warning\", \"message\": \"the file is empty: the history page opens empty\"}\n");
+}
+
+// The screen decides what fits: the qvga folder's pictures are too small for a vga screen.
+TEST(LintTool, ChecksForTheScreenItIsTold) {
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  testtools::Run r = lint(festival.dir(), {"--display", "vga"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(
+                "/resources.dat: warning: picture 106 (240x268) is smaller than the screen's width (480 px)"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("for 480x640@192"), std::string::npos) << r.out;
+}
+
+TEST(LintTool, WrongUsageExitsWithTwo) {
+  Festival festival;
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--display", "huge", festival.dir()},
+      {"--format", "xml", festival.dir()},
+      {"--fast", festival.dir()},
+      {festival.dir(), festival.dir()},
+      {festival.host("no-such-folder")},
+  };
+  for (const auto& args : cases) {
+    testtools::Run r = run(tool("quellar-lint"), args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("usage: quellar-lint"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
