@@ -97,6 +97,17 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
          f.write("data/lang.en", replaced(lang, ">Map</btn_map>", ">" + wide + "</btn_map>"));
        },
        "/data/lang.en:" + where(lang, "<btn_map>") + ": warning: caption \"btn_map\" (\"" + wide + "\") is "},
+      {"a place name the title cuts",
+       [&](Festival& f) {
+         f.write("data/events.ge",
+                 replaced(events, ">Old mill<", ">Old mill by the river under the castle hill<"));
+       },
+       "/data/events.ge:" + where(events, "<Name>Old") +
+           ": warning: name of place 2 (\"Old mill by the river under the castle hill\") takes "},
+      {"a declaration around the whole file",
+       [&](Festival& f) { f.write("data/events.ru", "<?xml version=\"1.0\"?>\n" + events.substr(3)); },
+       "/data/events.ru:2:1: error: the XML declaration holds this outer element, so the program reads "
+       "nothing"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -142,6 +153,29 @@ TEST(LintTool, ChecksForTheScreenItIsTold) {
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("for 480x640@192"), std::string::npos) << r.out;
+}
+
+// Content files are outside input: missing or garbage files are findings, never a crash.
+TEST(LintTool, ReportsMissingAndGarbageFiles) {
+  testfiles::Folder empty;
+  testtools::Run none = lint(empty.path());
+  EXPECT_EQ(none.code, 1) << none.out;
+  for (const char* file :
+       {"/resources.dat: error: missing", "/data.map: error: missing", "/data/lang.ru: error: missing",
+        "/data/events.ge: error: missing", "/data/history3.en: error: missing"})
+    EXPECT_NE(none.out.find(empty.path() + file), std::string::npos) << file << "\n" << none.out;
+
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  std::string garbage;
+  for (int i = 0; i < 3000; ++i) garbage += static_cast<char>((i * 7919) % 251);
+  for (const char* file : {"resources.dat", "data.map", "data/lang.en", "data/events.en", "data/history1.en"})
+    festival.write(file, garbage);
+  testtools::Run r = lint(festival.dir());
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("/resources.dat: error: not an image store"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/data.map: error: the header gives a size of"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("/data/history1.en: error: byte "), std::string::npos) << r.out;
 }
 
 TEST(LintTool, WrongUsageExitsWithTwo) {

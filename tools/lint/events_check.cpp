@@ -1,6 +1,7 @@
 #include "tools/lint/events_check.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "content/event_catalog.h"
 #include "tools/lint/layout_table.h"
@@ -37,13 +38,15 @@ class EventsCheck {
 
   LanguageRecords run() {
     XmlNode top = readContentXml(folder_, file_, findings_);
-    if (top.isEmpty() || reportWrappedDeclaration(top, file_, findings_)) return records_;
+    // A file without elements has its reason reported already.
+    if (top.childCount() == 0 || reportWrappedDeclaration(top, file_, findings_)) return records_;
     XmlNode places = top.findChild(u"PoiList");
     XmlNode events = top.findChild(u"Events");
     if (places.isEmpty())
       findings_.error(file_, "no PoiList element at the outer level: the map has no places");
     if (events.isEmpty())
       findings_.error(file_, "no Events element at the outer level: the programme is empty");
+    if (places.isEmpty() && events.isEmpty()) return records_;
     // The catalogue reads the n-th child of each list into its n-th record.
     EventCatalog* catalog = EventCatalog::instance();
     catalog->load(folder_.devicePath(file_).c_str());
@@ -137,13 +140,25 @@ class EventsCheck {
   LanguageRecords records_;
 };
 
+// "place 4 is", "places 4, 7 and 9 are", "events 1, 2, 3, ... (40 in all) are".
+std::string missingIds(const std::vector<int>& ids, const char* kind) {
+  constexpr size_t kListed = 8;
+  std::string out = std::string(kind) + (ids.size() == 1 ? " " : "s ");
+  for (size_t i = 0; i < ids.size() && i < kListed; ++i) {
+    if (i > 0) out += i + 1 == ids.size() ? " and " : ", ";
+    out += std::to_string(ids[i]);
+  }
+  if (ids.size() > kListed) out += ", ... (" + std::to_string(ids.size()) + " in all)";
+  return out + (ids.size() == 1 ? " is" : " are");
+}
+
 // Compares one kind of record of a language with the first language's.
 void compareIds(const std::map<int, RecordPlace>& base, const std::map<int, RecordPlace>& other,
                 const char* kind, const std::string& baseFile, const std::string& file, Findings& findings) {
-  for (const auto& [id, place] : base) {
-    if (!other.contains(id))
-      findings.error(file, std::string(kind) + " " + std::to_string(id) + " of " + baseFile + " is missing");
-  }
+  std::vector<int> missing;
+  for (const auto& [id, place] : base)
+    if (!other.contains(id)) missing.push_back(id);
+  if (!missing.empty()) findings.error(file, missingIds(missing, kind) + " of " + baseFile + " missing");
   for (const auto& [id, place] : other) {
     auto it = base.find(id);
     if (it == base.end()) {

@@ -29,6 +29,23 @@ bool looksLikeUtf8(const std::vector<unsigned char>& bytes) {
   return true;
 }
 
+// The first 16-bit unit that is not text: a NUL, which ends the page, or half of a surrogate pair.
+// Answers its byte offset, or -1.
+long firstNonText(const std::vector<unsigned char>& bytes) {
+  size_t units = bytes.size() / 2;
+  for (size_t i = 0; i < units; ++i) {
+    unsigned unit = bytes[2 * i] | (bytes[2 * i + 1] << 8);
+    bool high = unit >= 0xD800 && unit < 0xDC00, low = unit >= 0xDC00 && unit < 0xE000;
+    if (unit == 0 || low) return static_cast<long>(2 * i);
+    if (!high) continue;
+    if (i + 1 >= units) break;  // the pair may go on past the sample
+    unsigned next = bytes[2 * i + 2] | (bytes[2 * i + 3] << 8);
+    if (next < 0xDC00 || next >= 0xE000) return static_cast<long>(2 * i);
+    ++i;
+  }
+  return -1;
+}
+
 }  // namespace
 
 void checkHistoryFile(const ContentFolder& folder, int page, int language, Findings& findings) {
@@ -56,6 +73,12 @@ void checkHistoryFile(const ContentFolder& folder, int page, int language, Findi
     findings.error(file,
                    "the text is 8-bit (UTF-8 or ASCII); the program reads UTF-16 little-endian and would "
                    "show it garbled (save it as \"UTF-16 LE\")");
+    return;
+  }
+  if (long at = firstNonText(bytes); at >= 0) {
+    findings.error(file, "byte " + std::to_string(at) +
+                             " starts no UTF-16 character (a NUL or half a surrogate "
+                             "pair): the file is not UTF-16 text");
     return;
   }
   std::error_code ec;

@@ -33,7 +33,8 @@ class LanguageCheck {
 
   void run() {
     XmlNode top = readContentXml(folder_, file_, findings_);
-    if (top.isEmpty() || reportWrappedDeclaration(top, file_, findings_)) return;
+    // A file without entries has its reason reported already; every key would be missing.
+    if (top.childCount() == 0 || reportWrappedDeclaration(top, file_, findings_)) return;
     findEntries(top);
     StringTable* table = StringTable::instance();
     table->load(folder_.devicePath(file_).c_str());

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         arguments.json ? lint::formatJson(f, arguments.folder) : lint::formatText(f, arguments.folder);
     std::puts(line.c_str());
   }
+  std::fflush(stdout);  // the findings before the summary, also when both go to one terminal
   if (!arguments.json)
     std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", arguments.folder.c_str(),
                  profile.name().c_str(), counted(findings.count(lint::Severity::Error), "error").c_str(),
