@@ -13,8 +13,7 @@ struct Profile {
   std::string_view name;
   int width, height, dpi;
 };
-constexpr Profile kProfiles[] = {
-    {"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 480, 800, 192}, {"kiosk", 800, 480, 96}};
+constexpr Profile kProfiles[] = {{"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 800, 480, 192}};
 
 constexpr int kMinSide = 16, kMaxSide = 8192;
 constexpr int kMinDpi = 48, kMaxDpi = 960;
@@ -43,7 +42,7 @@ bool parseDisplay(std::string_view text, Options& options, std::string& error) {
   if (x == std::string_view::npos || !readInt(w, kMinSide, kMaxSide, o.width) ||
       !readInt(h, kMinSide, kMaxSide, o.height)) {
     error = "--display: expected WxH[@DPI] (sides " + std::to_string(kMinSide) + " to " +
-            std::to_string(kMaxSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) + "'";
+            std::to_string(kMaxSide) + ") or qvga, vga, wvga, not '" + std::string(text) + "'";
     return false;
   }
   if (!readInt(dpi, kMinDpi, kMaxDpi, o.dpi)) {

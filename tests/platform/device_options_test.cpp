@@ -48,12 +48,11 @@ TEST(DeviceOptions, DisplayProfilesAndSizes) {
   } cases[] = {
       {{"--display", "qvga"}, 240, 320, 96},
       {{"--display", "vga"}, 480, 640, 192},
-      {{"--display", "wvga"}, 480, 800, 192},
-      {{"--display=wvga"}, 480, 800, 192},
-      {{"--display", "kiosk"}, 800, 480, 96},
+      {{"--display", "wvga"}, 800, 480, 192},
+      {{"--display=wvga"}, 800, 480, 192},
       {{"--display", "640x480"}, 640, 480, 96},
       {{"--display", "320x240@131"}, 320, 240, 131},
-      {{"--display", "qvga", "--display", "wvga"}, 480, 800, 192},  // the last one counts
+      {{"--display", "qvga", "--display", "wvga"}, 800, 480, 192},  // the last one counts
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
