@@ -32,20 +32,13 @@ constexpr int kNoDisplay = 1;
 
 const char* kUsage =
     "device options:\n"
-    "  --display WxH[@DPI] | qvga | vga | wvga   the device screen (default vga: 480x640@192; WxH alone is "
-    "96 DPI)\n"
+    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk   the device screen (default vga: 480x640@192; WxH\n"
+    "                       alone is 96 DPI)\n"
     "  --content DIR        the content folder\n"
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
     "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n";
-
-// The demo content has one build per display profile, named by the larger side of the screen.
-const char* profileName(const Options& o) {
-  int larger = std::max(o.width, o.height);
-  if (larger < 480) return "qvga";
-  return larger > 640 ? "wvga" : "vga";
-}
 
 std::string programName(const Options& o) {
   std::string name = std::filesystem::path(o.exe).filename().string();
@@ -67,7 +60,7 @@ bool setFolders(const Options& o, std::string& error) {
     return false;
   }
   std::string exeFolder = executableFolder(o.exe);
-  std::string profile = profileName(o);
+  std::string profile = profileName(profileOf(o.width, o.height));
   std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
   std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
   plat::setContentFolder(plat::resolveContentFolder(o.content, exeFolder, installed, built));

@@ -1,5 +1,6 @@
 // The device's command-line options: the screen profile, the content and config folders, and the
 // display to run on. They are taken out of argv before the program sees its command line.
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -9,11 +10,21 @@ namespace device {
 
 namespace {
 
-struct Profile {
+struct ProfileScreen {
+  Profile profile;
   std::string_view name;
   int width, height, dpi;
 };
-constexpr Profile kProfiles[] = {{"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 800, 480, 192}};
+constexpr ProfileScreen kProfiles[] = {{Profile::Qvga, "qvga", 240, 320, 96},
+                                       {Profile::Vga, "vga", 480, 640, 192},
+                                       {Profile::Wvga, "wvga", 480, 800, 192},
+                                       {Profile::Kiosk, "kiosk", 800, 480, 96}};
+
+const ProfileScreen& screenOf(Profile profile) {
+  for (const ProfileScreen& p : kProfiles)
+    if (p.profile == profile) return p;
+  return kProfiles[1];
+}
 
 constexpr int kMinSide = 16, kMaxSide = 8192;
 constexpr int kMinDpi = 48, kMaxDpi = 960;
@@ -25,11 +36,9 @@ bool readInt(std::string_view text, int min, int max, int& value) {
 }
 
 bool parseDisplay(std::string_view text, Options& options, std::string& error) {
-  for (const Profile& p : kProfiles)
+  for (const ProfileScreen& p : kProfiles)
     if (text == p.name) {
-      options.width = p.width;
-      options.height = p.height;
-      options.dpi = p.dpi;
+      setProfile(options, p.profile);
       return true;
     }
   size_t x = text.find('x');
@@ -42,7 +51,7 @@ bool parseDisplay(std::string_view text, Options& options, std::string& error) {
   if (x == std::string_view::npos || !readInt(w, kMinSide, kMaxSide, o.width) ||
       !readInt(h, kMinSide, kMaxSide, o.height)) {
     error = "--display: expected WxH[@DPI] (sides " + std::to_string(kMinSide) + " to " +
-            std::to_string(kMaxSide) + ") or qvga, vga, wvga, not '" + std::string(text) + "'";
+            std::to_string(kMaxSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) + "'";
     return false;
   }
   if (!readInt(dpi, kMinDpi, kMaxDpi, o.dpi)) {
@@ -78,6 +87,24 @@ bool takesValue(std::string_view name) {
 }
 
 }  // namespace
+
+const char* profileName(Profile profile) {
+  return screenOf(profile).name.data();
+}
+
+void setProfile(Options& options, Profile profile) {
+  const ProfileScreen& p = screenOf(profile);
+  options.width = p.width;
+  options.height = p.height;
+  options.dpi = p.dpi;
+}
+
+Profile profileOf(int width, int height) {
+  int larger = std::max(width, height);
+  if (larger < 480) return Profile::Qvga;
+  if (larger <= 640) return Profile::Vga;
+  return width > height ? Profile::Kiosk : Profile::Wvga;
+}
 
 bool parseOptions(int& argc, char** argv, Options& options, std::string& error) {
   if (argc <= 0 || !argv) {

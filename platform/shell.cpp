@@ -59,6 +59,7 @@ void startShell() {
   setWindowObserver(onWindowChange);
   setInputFilter(onInput);
   setCloseHandler(cancelPopup);
+  makeShellFonts();
   createNavBar();
 }
 

@@ -47,6 +47,11 @@ HWND createShellWindow(LPCWSTR className, WNDPROC proc, const RECT& rect, HWND o
   return window;
 }
 
+void makeShellFonts() {
+  font(false);
+  font(true);
+}
+
 void releaseShellFonts() {
   for (HFONT& f : fonts) {
     if (gdiObjects().get(f)) DeleteObject(f);

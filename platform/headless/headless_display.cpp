@@ -15,11 +15,13 @@
 #include <mutex>
 
 #include "platform/display_driver.h"
+#include "platform/headless/headless_control.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
 #include "platform/internal/device_description.h"
+#include "platform/internal/window_manager.h"
 
 namespace plat {
 
@@ -105,7 +107,36 @@ class HeadlessDisplay final : public DisplayDriver {
       if (step == Step::Event) return true;
       if (step == Step::Deadline) return false;
     }
+    // Played from code: the commands are used up where the player's own loop waits.
+    if (playing_ && messageLoopDepth() <= playDepth_) {
+      idle_ = true;
+      PostMessage(nullptr, WM_NULL, 0, 0);  // GetMessage returns, and the player's loop sees idle_
+      return wakeEvent(event);
+    }
     return closeRequest(event);
+  }
+
+  bool play(std::vector<ScriptCommand> commands, std::string& error) {
+    if (playing_) {  // from a Call: these come next
+      commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(insertAt_),
+                       std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+      insertAt_ += commands.size();
+      return true;
+    }
+    commands_.insert(commands_.end(), std::make_move_iterator(commands.begin()),
+                     std::make_move_iterator(commands.end()));
+    playing_ = true;
+    idle_ = false;
+    closeRequests_ = 0;
+    playDepth_ = messageLoopDepth() + 1;
+    runMessageLoop([this] { return idle_; });
+    playing_ = false;
+    if (!failed_) return true;
+    error = failure_;
+    failed_ = false;
+    next_ = commands_.size();
+    phase_ = 0;
+    return false;
   }
 
   int64_t now() const override { return clock_.now(); }
@@ -162,6 +193,8 @@ class HeadlessDisplay final : public DisplayDriver {
         return windows(c);
       case Kind::ExpectExit:
         return fail(c, "expect-exit: the program is still running");
+      case Kind::Call:
+        return call(c, event);
     }
     return fail(c, "unknown command");
   }
@@ -282,6 +315,15 @@ class HeadlessDisplay final : public DisplayDriver {
     return done();
   }
 
+  Step call(const ScriptCommand& c, InputEvent& event) {
+    std::function<void()> code = c.call;  // a copy: the code may queue commands
+    done();
+    insertAt_ = next_;
+    if (code) code();
+    wakeEvent(event);  // the loop handles what the code posted before the next command
+    return Step::Event;
+  }
+
   // The line cannot be carried out: the rest of the script is dropped and the run ends with code 3.
   Step fail(const ScriptCommand& c, const std::string& message) {
     report(c, message);
@@ -290,6 +332,8 @@ class HeadlessDisplay final : public DisplayDriver {
   }
 
   void report(const ScriptCommand& c, const std::string& message) {
+    failure_ = std::to_string(c.line) + ": " + message;
+    if (playing_) return;
     fprintf(stderr, "%s:%d: %s\n", scriptName_.c_str(), c.line, message.c_str());
   }
 
@@ -332,6 +376,13 @@ class HeadlessDisplay final : public DisplayDriver {
   bool failed_ = false;
   int closeRequests_ = 0;
   VirtualClock clock_;
+  std::string failure_;  // the last line that could not be carried out
+
+  // Played from code (playHeadless).
+  bool playing_ = false;
+  bool idle_ = false;
+  int playDepth_ = 0;    // the depth of the player's message loop
+  size_t insertAt_ = 0;  // where commands queued by a Call go
 
   std::mutex wakeMutex_;
   std::condition_variable wakeSignal_;
@@ -342,6 +393,23 @@ class HeadlessDisplay final : public DisplayDriver {
 
 std::unique_ptr<DisplayDriver> createHeadlessDisplay() {
   return std::make_unique<HeadlessDisplay>();
+}
+
+bool playHeadless(std::vector<ScriptCommand> commands, std::string& error) {
+  auto* headless = dynamic_cast<HeadlessDisplay*>(display());
+  if (!headless) {
+    error = "the device does not run on the headless display";
+    return false;
+  }
+  return headless->play(std::move(commands), error);
+}
+
+bool headlessSnapshot(const std::string& path, std::string& error) {
+  return writePng(path, screen().pixels, error);
+}
+
+std::string headlessWindowTree() {
+  return windowTreeJson(describeDevice());
 }
 
 }  // namespace plat

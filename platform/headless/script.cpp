@@ -90,6 +90,8 @@ class LineParser {
           c.file = std::string(words_[1]);
           return std::string();
         });
+      case Kind::Call:
+        break;
     }
     return "";
   }

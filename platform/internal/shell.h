@@ -31,7 +31,9 @@ void shellFrame(HDC dc, const RECT& rect, COLORREF color);
 void shellLine(HDC dc, int x1, int y1, int x2, int y2, COLORREF color, int width);
 // One line of text in the rectangle, cut at its edges; format adds DT_LEFT, DT_CENTER or DT_RIGHT.
 void shellText(HDC dc, const std::u16string& text, const RECT& rect, COLORREF color, UINT format, bool bold);
-// Frees the shell's fonts (stopShell).
+// Makes the shell's fonts (startShell: the program's objects are counted from then on) and frees them
+// (stopShell).
+void makeShellFonts();
 void releaseShellFonts();
 
 // ---- Navigation bar (nav_bar.cpp) --------------------------------------------------------------

@@ -4,7 +4,7 @@
 
 #include "platform/internal/gdi_objects.h"
 #include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

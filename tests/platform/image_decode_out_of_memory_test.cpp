@@ -8,7 +8,7 @@
 #include <new>
 
 #include "platform/image_decode.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 std::atomic<size_t> refuseAbove{~size_t{0}};

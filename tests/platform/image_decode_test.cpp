@@ -6,7 +6,7 @@
 
 #include "platform/internal/live_objects.h"
 #include "platform/win_gdi.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 

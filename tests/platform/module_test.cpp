@@ -2,6 +2,7 @@
 // and hostile modules are refused without a read outside the file, and built-in modules answer the
 // same functions.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstring>
 
@@ -11,8 +12,8 @@
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -30,7 +31,7 @@ class ModuleTest : public ::testing::Test {
     folder.write("store.dat", bytes);
     return LoadLibrary(folder.device("store.dat").c_str());
   }
-  testfiles::Folder folder;
+  support::TempFolder folder;
 };
 
 TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {
