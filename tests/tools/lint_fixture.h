@@ -4,12 +4,13 @@
 // each test breaks one thing in it.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace testlint {
@@ -65,15 +66,10 @@ inline std::vector<uint8_t> utf16(const std::u16string& text) {
   return bytes;
 }
 
-inline std::vector<uint8_t> bytesOf(const std::string& s) {
-  return std::vector<uint8_t>(s.begin(), s.end());
-}
-
 class Festival {
  public:
   Festival() {
-    std::filesystem::create_directories(folder_.host("content/data"));
-    std::filesystem::create_directories(folder_.host("pictures"));
+    std::filesystem::create_directories(folder_.host("content"));
     for (const auto& [id, size] : pictureSizes()) addPicture(id, size.first, size.second);
     pack();
     folder_.write("map.png", testpics::png(testpics::pattern(300, 200)));
@@ -94,7 +90,7 @@ class Festival {
   std::string dir() const { return folder_.host("content"); }
   std::string host(const std::string& file) const { return folder_.host("content/" + file); }
   void write(const std::string& file, const std::string& text) const {
-    folder_.write("content/" + file, bytesOf(text));
+    folder_.write("content/" + file, text);
   }
 
   // Packs the store again without a picture.
@@ -113,7 +109,7 @@ class Festival {
     made_ = made_ && r.code == 0;
   }
 
-  testfiles::Folder folder_;
+  support::TempFolder folder_;
   bool made_ = true;
 };
 

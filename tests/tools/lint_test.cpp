@@ -157,7 +157,7 @@ TEST(LintTool, ChecksForTheScreenItIsTold) {
 
 // Content files are outside input: missing or garbage files are findings, never a crash.
 TEST(LintTool, ReportsMissingAndGarbageFiles) {
-  testfiles::Folder empty;
+  support::TempFolder empty;
   testtools::Run none = lint(empty.path());
   EXPECT_EQ(none.code, 1) << none.out;
   for (const char* file :
