@@ -40,13 +40,11 @@ const char* kUsage =
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
     "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n";
 
-// The demo content has one build per display profile, named by the larger side of the screen; above
-// 640 pixels a landscape screen is the kiosk panel, a portrait one the tall handheld.
+// The demo content has one build per display profile, named by the larger side of the screen.
 const char* profileName(const Options& o) {
   int larger = std::max(o.width, o.height);
   if (larger < 480) return "qvga";
-  if (larger <= 640) return "vga";
-  return o.width > o.height ? "kiosk" : "wvga";
+  return larger > 640 ? "wvga" : "vga";
 }
 
 std::string programName(const Options& o) {
