@@ -109,8 +109,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void fillParchment(cairo_t* cr, double x, double y, double w, double h, Colour base, Colour rim) {
-  cairo_pattern_t* glow = cairo_pattern_create_radial(x + w / 2, y + h / 2, std::min(w, h) * 0.2,
-                                                      x + w / 2, y + h / 2, std::hypot(w, h) * 0.6);
+  cairo_pattern_t* glow = cairo_pattern_create_radial(x + w / 2, y + h / 2, std::min(w, h) * 0.2, x + w / 2,
+                                                      y + h / 2, std::hypot(w, h) * 0.6);
   cairo_pattern_add_color_stop_rgb(glow, 0, base.r / 255, base.g / 255, base.b / 255);
   cairo_pattern_add_color_stop_rgb(glow, 1, rim.r / 255, rim.g / 255, rim.b / 255);
   cairo_rectangle(cr, x, y, w, h);

@@ -53,7 +53,8 @@ int pictures(const demo::Profile& profile, const std::string& titlesFile, const 
   std::string error;
   std::vector<demo::Titles> titles;
   std::vector<demo::MapPlace> places;
-  if (!demo::readTitles(titlesFile, titles, error) || !demo::readPlaces(eventsFile, places, error)) return fail(error);
+  if (!demo::readTitles(titlesFile, titles, error) || !demo::readPlaces(eventsFile, places, error))
+    return fail(error);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (!demo::writePictures(profile, titles, places, folder, error)) return fail(error);
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   if (args.size() < 2) return usage();
   const demo::Profile* profile = demo::findProfile(args[1]);
   if (!profile) return usage();
-  if (args.size() == 6 && args[0] == "pictures") return pictures(*profile, args[2], args[3], args[4], args[5]);
+  if (args.size() == 6 && args[0] == "pictures")
+    return pictures(*profile, args[2], args[3], args[4], args[5]);
   if (args.size() == 4 && args[0] == "events") return events(*profile, args[2], args[3]);
   return usage();
 }

@@ -353,9 +353,8 @@ bool writePictures(const Profile& p, const std::vector<Titles>& titles, const st
   // The day list lies at 10, 40 .. W - 10, 250 (42 .. 325 on the largest screens), the frame 2 out.
   int listTop = c2 ? 42 : 40, listBottom = c2 ? 325 : 250;
   double unitW = W * 96.0 / p.dpi;
-  out.make(116, W - 2 * out.s(7), out.s(listBottom + 8) - out.s(33), [&](Picture& pic) {
-    listFrame(pic, 3, listTop - 33, unitW - 17, listBottom - 33);
-  });
+  out.make(116, W - 2 * out.s(7), out.s(listBottom + 8) - out.s(33),
+           [&](Picture& pic) { listFrame(pic, 3, listTop - 33, unitW - 17, listBottom - 33); });
   out.make(108, z.mainButtonW, z.mainButtonH, [](Picture& pic) { plaque(pic, false, false); });
   out.make(109, z.mainButtonW, z.mainButtonH, [](Picture& pic) { plaque(pic, true, false); });
   out.make(112, z.pageButtonW, z.pageButtonH, [](Picture& pic) { plaque(pic, false, true); });
@@ -371,7 +370,9 @@ bool writePictures(const Profile& p, const std::vector<Titles>& titles, const st
   out.make(125, out.s(20), out.s(20), [](Picture& pic) { closeSeal(pic, true, {244, 236, 214}); });
   out.make(119, out.s(28), out.s(28), [](Picture& pic) { marker(pic, {200, 40, 48}, kGoldLight, true); });
   out.make(123, out.s(18), out.s(18), [](Picture& pic) { marker(pic, kBurgundy, kGoldLight, false); });
-  out.make(122, out.s(10), out.s(10), [](Picture& pic) { marker(pic, {220, 30, 40}, {255, 240, 200}, false); });
+  out.make(122, out.s(10), out.s(10), [](Picture& pic) {
+    marker(pic, {220, 30, 40}, {255, 240, 200}, false);
+  });
   out.make(107, z.overviewW, z.overviewH, [&](Picture& pic) {
     cairo_scale(pic.cr(), pic.width() / kMapWidth, pic.height() / kMapHeight);
     drawTownMap(pic.cr(), places, true);

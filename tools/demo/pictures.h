@@ -12,8 +12,8 @@
 namespace demo {
 
 // Writes every picture; false with a message naming the file that could not be written.
-bool writePictures(const Profile& profile, const std::vector<Titles>& titles, const std::vector<MapPlace>& places,
-                   const std::string& folder, std::string& error);
+bool writePictures(const Profile& profile, const std::vector<Titles>& titles,
+                   const std::vector<MapPlace>& places, const std::string& folder, std::string& error);
 
 // Writes the map picture at the profile's density (map units times dpi / 96).
 bool writeMapPicture(const Profile& profile, const std::vector<MapPlace>& places, const std::string& path,

@@ -13,11 +13,11 @@ struct Point {
 };
 
 // The Mirava from west to east; the Stone Bridge crosses it at x 640.
-const Point kRiverLine[] = {{-20, 600}, {200, 606}, {372, 648}, {520, 630}, {640, 612},
-                        {850, 668}, {1000, 690}, {1220, 668}};
+const Point kRiverLine[] = {{-20, 600}, {200, 606}, {372, 648},  {520, 630},
+                            {640, 612}, {850, 668}, {1000, 690}, {1220, 668}};
 // The old town wall, from the Fish Gate round to the river bank.
-const Point kWall[] = {{190, 520}, {168, 390}, {226, 262}, {400, 168}, {620, 128}, {790, 146},
-                       {880, 240}, {890, 420}, {830, 560}, {760, 600}};
+const Point kWall[] = {{190, 520}, {168, 390}, {226, 262}, {400, 168}, {620, 128},
+                       {790, 146}, {880, 240}, {890, 420}, {830, 560}, {760, 600}};
 
 constexpr Colour kStreet{246, 238, 218};
 constexpr Colour kStreetEdge{168, 146, 110};
@@ -36,8 +36,10 @@ void smoothPath(cairo_t* cr, const Point* p, size_t n) {
 void polyline(cairo_t* cr, std::initializer_list<Point> points) {
   bool first = true;
   for (Point p : points) {
-    if (first) cairo_move_to(cr, p.x, p.y);
-    else cairo_line_to(cr, p.x, p.y);
+    if (first)
+      cairo_move_to(cr, p.x, p.y);
+    else
+      cairo_line_to(cr, p.x, p.y);
     first = false;
   }
 }
