@@ -100,10 +100,12 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
       {"a place name the title cuts",
        [&](Festival& f) {
          f.write("data/events.ge",
-                 replaced(events, ">Old mill<", ">Old mill by the river under the castle hill<"));
+                 replaced(events, ">Old mill<",
+                          ">Old water mill by the river under the castle hill on the island<"));
        },
        "/data/events.ge:" + where(events, "<Name>Old") +
-           ": warning: name of place 2 (\"Old mill by the river under the castle hill\") takes "},
+           ": warning: name of place 2 (\"Old water mill by the river under the castle hill on the island\") "
+           "takes 3 lines of 16 px, the place dialog's title shows 2 whole in its 30 px: the title is cut"},
       {"a declaration around the whole file",
        [&](Festival& f) { f.write("data/events.ru", "<?xml version=\"1.0\"?>\n" + events.substr(3)); },
        "/data/events.ru:2:1: error: the XML declaration holds this outer element, so the program reads "

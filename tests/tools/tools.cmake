@@ -2,4 +2,8 @@
 if(TARGET tools_tests)
   target_link_libraries(tools_tests pack_tool map_tool)
   add_dependencies(tools_tests quellar-pack quellar-map quellar-lint)
+  # The lint passes the demo content of every profile.
+  if(TARGET demo_content)
+    add_dependencies(tools_tests demo_content)
+  endif()
 endif()

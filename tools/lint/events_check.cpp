@@ -96,9 +96,8 @@ class EventsCheck {
     }
     TextBox box = titleBox(profile_);
     FontSpec font = titleFont(profile_);
-    TextBox needed = meter_.measure(font, place.name, box.width, DT_LEFT);
-    int lineHeight = meter_.measure(font, u"A", box.width, DT_LEFT).height;
-    std::string why = misfit(needed, box, lineHeight, "the place dialog's title");
+    std::string why =
+        misfit(meter_.measure(font, place.name, box.width, DT_LEFT), box, "the place dialog's title");
     if (!why.empty())
       findings_.warning(
           file_, title.line, title.column,

@@ -74,9 +74,7 @@ class LanguageCheck {
   // Why the text does not fit the caption's button, or empty.
   std::string misfitOf(const ButtonCaption& caption, std::u16string_view text, const TextBox& box) {
     FontSpec font{caption.fontFace, caption.fontHeight.of(profile_.resolutionClass())};
-    TextBox needed = meter_.measure(font, text, box.width, DT_CENTER);
-    int lineHeight = meter_.measure(font, u"A", box.width, DT_CENTER).height;
-    return misfit(needed, box, lineHeight, "the button");
+    return misfit(meter_.measure(font, text, box.width, DT_CENTER), box, "the button");
   }
 
   void report(const ButtonCaption& caption, const std::string& text, const std::string& why) {

@@ -10,7 +10,7 @@ TextMeter::~TextMeter() {
   DeleteDC(dc_);
 }
 
-TextBox TextMeter::measure(const FontSpec& spec, std::u16string_view text, int width, UINT align) {
+TextMeasure TextMeter::measure(const FontSpec& spec, std::u16string_view text, int width, UINT align) {
   LOGFONT description{};
   description.lfHeight = spec.height;
   description.lfWeight = spec.weight;
@@ -22,20 +22,27 @@ TextBox TextMeter::measure(const FontSpec& spec, std::u16string_view text, int w
   HGDIOBJ previous = SelectObject(dc_, font);
   RECT r{0, 0, width, 0};
   DrawText(dc_, text.data(), static_cast<int>(text.size()), &r, align | DT_WORDBREAK | DT_CALCRECT);
+  TEXTMETRIC metrics{};
+  GetTextMetrics(dc_, &metrics);
   SelectObject(dc_, previous);
   DeleteObject(font);
-  return {static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)};
+  return {{static_cast<int>(r.right - r.left), static_cast<int>(r.bottom - r.top)},
+          static_cast<int>(metrics.tmHeight),
+          static_cast<int>(metrics.tmAscent)};
 }
 
-std::string misfit(const TextBox& needed, const TextBox& box, int lineHeight, const char* what) {
-  if (needed.width > box.width)
-    return "is " + std::to_string(needed.width) + " px wide, " + what + " " + std::to_string(box.width) +
+std::string misfit(const TextMeasure& needed, const TextBox& box, const char* what) {
+  if (needed.box.width > box.width)
+    return "is " + std::to_string(needed.box.width) + " px wide, " + what + " " + std::to_string(box.width) +
            " px";
-  if (needed.height <= box.height) return "";
-  int lines = lineHeight > 0 ? (needed.height + lineHeight - 1) / lineHeight : 0;
-  int fit = lineHeight > 0 ? std::max(box.height, 0) / lineHeight : 0;
-  return "takes " + std::to_string(lines) + " lines (" + std::to_string(needed.height) + " px), " + what +
-         " has room for " + std::to_string(fit) + " (" + std::to_string(std::max(box.height, 0)) + " px)";
+  if (needed.lineHeight <= 0) return "";
+  // Lines whose baseline lies inside the box are read whole.
+  int lines = (needed.box.height + needed.lineHeight - 1) / needed.lineHeight;
+  int whole = box.height < needed.ascent ? 0 : (box.height - needed.ascent) / needed.lineHeight + 1;
+  if (lines <= whole) return "";
+  return "takes " + std::to_string(lines) + " lines of " + std::to_string(needed.lineHeight) + " px, " +
+         what + " shows " + std::to_string(whole) + " whole in its " +
+         std::to_string(std::max(box.height, 0)) + " px";
 }
 
 }  // namespace lint

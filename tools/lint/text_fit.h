@@ -22,6 +22,14 @@ struct TextBox {
   int height = 0;
 };
 
+// What a text needs: its box, and the font's line height and ascent (a line is read whole when its
+// baseline lies inside the box; below that, only descenders are clipped).
+struct TextMeasure {
+  TextBox box;
+  int lineHeight = 0;
+  int ascent = 0;
+};
+
 // A memory context to measure on; made once for a run.
 class TextMeter {
  public:
@@ -32,14 +40,14 @@ class TextMeter {
 
   // The box DrawText gives the text broken into lines no wider than width (wider when one word is),
   // with the alignment flags the program draws it with (DT_CENTER, DT_LEFT).
-  TextBox measure(const FontSpec& font, std::u16string_view text, int width, UINT align);
+  TextMeasure measure(const FontSpec& font, std::u16string_view text, int width, UINT align);
 
  private:
   HDC dc_ = nullptr;
 };
 
-// Why a text does not fit its box, or empty when it fits: "is 212 px wide, the button 180 px",
-// "takes 3 lines, 2 fit".
-std::string misfit(const TextBox& needed, const TextBox& box, int lineHeight, const char* what);
+// Why a text does not fit its box, or empty when it fits: "is 212 px wide, the button 180 px", "takes
+// 3 lines, the button shows 2".
+std::string misfit(const TextMeasure& needed, const TextBox& box, const char* what);
 
 }  // namespace lint
