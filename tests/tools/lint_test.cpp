@@ -67,7 +67,8 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
   const struct {
     const char* fault;
     std::function<void(Festival&)> breakIt;
-    std::string expected;
+    std::string expected;   // the start of a line of the output
+    std::string tail = "";  // and what the same line ends with, where a measure stands between
   } cases[] = {
       {"a missing key",
        [&](Festival& f) {
@@ -96,7 +97,8 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        [&](Festival& f) {
          f.write("data/lang.en", replaced(lang, ">Map</btn_map>", ">" + wide + "</btn_map>"));
        },
-       "/data/lang.en:" + where(lang, "<btn_map>") + ": warning: caption \"btn_map\" (\"" + wide + "\") is "},
+       "/data/lang.en:" + where(lang, "<btn_map>") + ": warning: caption \"btn_map\" (\"" + wide + "\") is ",
+       " px wide, the main screen's button 200 px: the layout cuts it"},
       {"a place name the title cuts",
        [&](Festival& f) {
          f.write("data/events.ge",
@@ -118,7 +120,10 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
     c.breakIt(festival);
     testtools::Run r = lint(festival.dir());
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find(festival.dir() + c.expected), std::string::npos) << r.out;
+    size_t at = r.out.find(festival.dir() + c.expected);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_TRUE(line.ends_with(c.tail)) << line;
   }
 }
 

@@ -16,7 +16,7 @@ constexpr const char16_t* kKeys[] = {
     u"btn_program", u"btn_map",       u"btn_history1", u"btn_history2", u"btn_history3", u"june",
     u"on_map",      u"contacts",      u"about"};
 
-struct Place {
+struct EntryPlace {
   int line = 0, column = 0;
 };
 
@@ -53,12 +53,12 @@ class LanguageCheck {
     for (int i = 0; i < top.childCount(); ++i) {
       XmlNode entry = top.child(i);
       std::string key = utf8(entry.name());
-      auto [it, added] = entries_.try_emplace(key, Place{entry.line(), entry.column()});
+      auto [it, added] = entries_.try_emplace(key, EntryPlace{entry.line(), entry.column()});
       if (added) continue;
       findings_.warning(file_, entry.line(), entry.column(),
                         "key \"" + key + "\" is given again (first at line " +
                             std::to_string(it->second.line) + "); this later text is the one shown");
-      it->second = Place{entry.line(), entry.column()};
+      it->second = EntryPlace{entry.line(), entry.column()};
     }
   }
 
@@ -74,11 +74,11 @@ class LanguageCheck {
   // Why the text does not fit the caption's button, or empty.
   std::string misfitOf(const ButtonCaption& caption, std::u16string_view text, const TextBox& box) {
     FontSpec font{caption.fontFace, caption.fontHeight.of(profile_.resolutionClass())};
-    return misfit(meter_.measure(font, text, box.width, DT_CENTER), box, "the button");
+    return misfit(meter_.measure(font, text, box.width, DT_CENTER), box, caption.button);
   }
 
   void report(const ButtonCaption& caption, const std::string& text, const std::string& why) {
-    Place at = entries_[caption.key];
+    EntryPlace at = entries_[caption.key];
     findings_.warning(
         file_, at.line, at.column,
         "caption \"" + std::string(caption.key) + "\" (\"" + text + "\") " + why + ": the layout cuts it");
@@ -104,8 +104,7 @@ class LanguageCheck {
       std::u16string text = std::u16string(digits.begin(), digits.end()) + month;
       std::string why = misfitOf(caption, text, box);
       if (why.empty()) continue;
-      report(caption, utf8(text.c_str()),
-             why + " at " + std::to_string(caption.fontHeight.of(profile_.resolutionClass())) + " px");
+      report(caption, utf8(text.c_str()), why);
       return;
     }
   }
@@ -116,7 +115,7 @@ class LanguageCheck {
   const PictureSizes& pictures_;
   TextMeter& meter_;
   Findings& findings_;
-  std::map<std::string, Place> entries_;
+  std::map<std::string, EntryPlace> entries_;
 };
 
 }  // namespace

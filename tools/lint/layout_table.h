@@ -25,15 +25,16 @@ struct ButtonCaption {
   PerClass textOffset;  // 96-dpi units from the top, scaled vertically
   PerClass fontHeight;  // pixels
   const char16_t* fontFace;
+  const char* button;  // what the finding calls it
 };
 
 constexpr ButtonCaption kButtonCaptions[] = {
-    {"btn_history", 108, {8, 10, 10}, {18, 22, 22}, kDecorativeFace},
-    {"btn_program", 108, {10, 10, 10}, {14, 22, 22}, kDecorativeFace},
-    {"btn_map", 108, {8, 10, 10}, {18, 22, 22}, kDecorativeFace},
-    {"btn_history1", 112, {16, 16, 16}, {14, 20, 20}, kDecorativeFace},
-    {"btn_history2", 112, {16, 16, 16}, {14, 20, 20}, kDecorativeFace},
-    {"btn_history3", 112, {8, 10, 10}, {14, 20, 20}, kDecorativeFace},
+    {"btn_history", 108, {8, 10, 10}, {18, 22, 22}, kDecorativeFace, "the main screen's button"},
+    {"btn_program", 108, {10, 10, 10}, {14, 22, 22}, kDecorativeFace, "the main screen's button"},
+    {"btn_map", 108, {8, 10, 10}, {18, 22, 22}, kDecorativeFace, "the main screen's button"},
+    {"btn_history1", 112, {16, 16, 16}, {14, 20, 20}, kDecorativeFace, "the history page button"},
+    {"btn_history2", 112, {16, 16, 16}, {14, 20, 20}, kDecorativeFace, "the history page button"},
+    {"btn_history3", 112, {8, 10, 10}, {14, 20, 20}, kDecorativeFace, "the history page button"},
 };
 
 // The four day buttons read "%d%s" with the day (18 to 21) and the month word of this key, normal and
@@ -42,8 +43,8 @@ constexpr const char* kDayCaptionKey = "june";
 constexpr int kDayFace = 114;
 constexpr int kFirstDay = 18, kLastDay = 21;
 constexpr ButtonCaption kDayCaptions[] = {
-    {kDayCaptionKey, kDayFace, {0, 2, 2}, {13, 18, 18}, kPlainFace},
-    {kDayCaptionKey, kDayFace, {0, 2, 2}, {15, 20, 20}, kPlainFace},
+    {kDayCaptionKey, kDayFace, {0, 2, 2}, {13, 18, 18}, kPlainFace, "the day button"},
+    {kDayCaptionKey, kDayFace, {0, 2, 2}, {15, 20, 20}, kPlainFace, "the pressed day button"},
 };
 
 // The place dialog's title: bold Arial of a 16 px cell at 96 dpi, wrapped left-aligned into the box from
