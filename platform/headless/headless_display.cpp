@@ -14,14 +14,14 @@
 #include <iostream>
 #include <mutex>
 
-#include "platform/display_driver.h"
+#include "platform/device/device_description.h"
+#include "platform/device/display_driver.h"
 #include "platform/headless/headless_control.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
-#include "platform/internal/device_description.h"
-#include "platform/internal/window_manager.h"
+#include "platform/window/window_manager.h"
 
 namespace plat {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/internal/gdi_objects.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace plat {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display_driver.h"
+#include "platform/device/display_driver.h"
 
 namespace plat {
 

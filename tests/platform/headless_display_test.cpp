@@ -7,8 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/display_driver.h"
-#include "platform/internal/gdi_objects.h"
+#include "platform/device/display_driver.h"
+#include "platform/gdi/gdi_objects.h"
 
 namespace {
 

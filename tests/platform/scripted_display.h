@@ -8,7 +8,7 @@
 #include <deque>
 #include <mutex>
 
-#include "platform/display_driver.h"
+#include "platform/device/display_driver.h"
 #include "platform/win_window.h"
 
 namespace wmtest {

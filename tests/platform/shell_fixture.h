@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_driver.h"
-#include "platform/internal/device_description.h"
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/live_objects.h"
-#include "platform/internal/shell.h"
-#include "platform/internal/window_manager.h"
+#include "platform/device/device_description.h"
+#include "platform/device/display_driver.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/shell/shell.h"
 #include "platform/win_shell.h"
 #include "platform/win_window.h"
+#include "platform/window/window_manager.h"
 
 namespace shelltest {
 
