@@ -5,7 +5,6 @@
 #include "content/event_catalog.h"
 #include "content/string_table.h"
 #include "controls/event_row.h"
-#include "platform/win_system.h"
 
 namespace {
 
@@ -33,13 +32,8 @@ void DayProgrammeListView::drawItem(HDC row, const RECT& rowRect, int index) {
   fillBand(row, width - sx(10), sy(32), kBandColour);
   SetBkMode(row, TRANSPARENT);
 
-  WCHAR heading[kHeadingBuffer] = {};
-  int length = 0;
-  if (event->hasTime)
-    length = wsprintf(heading, kHeadingBuffer, u"%0.2d:%0.2d - %0.2d:%0.2d ", event->startHour,
-                      event->startMinute, event->endHour, event->endMinute);
-  if (const Place* place = EventCatalog::instance()->findPlace(event->placeId))
-    wsprintf(heading + length, kHeadingBuffer - length, u"%s", place->name.c_str());
+  WCHAR heading[kHeadingBuffer];
+  formatDayHeading(*event, heading, kHeadingBuffer);
   RECT text{sx(2), 0, rowRect.right - sx(12), rowRect.bottom};
   drawRowText(row, heading, text, kHeadingColour, DT_WORDBREAK);
 

@@ -3,9 +3,7 @@
 #include "app/app_state.h"
 #include "app/display_metrics.h"
 #include "content/event_catalog.h"
-#include "content/string_table.h"
 #include "controls/event_row.h"
-#include "platform/win_system.h"
 
 namespace {
 
@@ -23,13 +21,8 @@ void PlaceEventsListView::drawItem(HDC row, const RECT& rowRect, int index) {
   fillBand(row, width - sx(10), sy(20), kBandColour);
   SetBkMode(row, TRANSPARENT);
 
-  WCHAR heading[kHeadingBuffer] = {};
-  LPCWSTR june = StringTable::instance()->lookup(u"june");
-  if (event->hasTime)
-    wsprintf(heading, kHeadingBuffer, u"%d %s %0.2d:%0.2d - %0.2d:%0.2d", event->day, june, event->startHour,
-             event->startMinute, event->endHour, event->endMinute);
-  else
-    wsprintf(heading, kHeadingBuffer, u"%d %s", event->day, june);
+  WCHAR heading[kHeadingBuffer];
+  formatPlaceHeading(*event, heading, kHeadingBuffer);
   RECT text{sx(5), sy(5), rowRect.right - sx(12), rowRect.bottom};
   drawRowText(row, heading, text, kHeadingColour, 0);
 
