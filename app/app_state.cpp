@@ -28,7 +28,8 @@ uint32_t AppState::controlClassAtom = 0;
 std::u16string AppState::placeName;
 OffscreenSurface AppState::screenSurface;
 OffscreenSurface AppState::backdropSurface;
-// AppState::mapView, then AppState::miniMap.
+MapView AppState::mapView;
+MiniMap AppState::miniMap;
 ImageButton AppState::historyButton;
 ImageButton AppState::programButton;
 ImageButton AppState::mapButton;

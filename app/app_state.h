@@ -14,6 +14,8 @@
 #include "controls/place_events_list_view.h"
 #include "controls/sprite.h"
 #include "controls/text_view.h"
+#include "map/map_view.h"
+#include "map/mini_map.h"
 #include "platform/win_gdi.h"
 #include "platform/win_menu.h"
 #include "platform/win_shell.h"
@@ -62,7 +64,8 @@ struct AppState {
   static std::u16string placeName;  // title of the place dialog
   static OffscreenSurface screenSurface;
   static OffscreenSurface backdropSurface;
-  // AppState::mapView (MapView), then AppState::miniMap (MiniMap).
+  static MapView mapView;
+  static MiniMap miniMap;
   static ImageButton historyButton;
   static ImageButton programButton;
   static ImageButton mapButton;
