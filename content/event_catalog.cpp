@@ -5,20 +5,19 @@
 
 #include <limits>
 
+#include "app/app_state.h"
 #include "xml/xml_reader.h"
 
-EventCatalog* EventCatalog::instance_ = nullptr;
-
 EventCatalog* EventCatalog::instance() {
-  if (!instance_) instance_ = new EventCatalog();
-  return instance_;
+  if (!AppState::eventCatalog) AppState::eventCatalog = new EventCatalog();
+  return AppState::eventCatalog;
 }
 
 void EventCatalog::destroyInstance() {
-  if (!instance_) return;
-  instance_->clear();
-  delete instance_;
-  instance_ = nullptr;
+  if (!AppState::eventCatalog) return;
+  AppState::eventCatalog->clear();
+  delete AppState::eventCatalog;
+  AppState::eventCatalog = nullptr;
 }
 
 namespace {

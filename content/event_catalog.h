@@ -59,6 +59,4 @@ class EventCatalog {
   EventCatalog() = default;
   std::vector<Place> places_;
   std::vector<Event> events_;
-  // The shell's state record will hold this pointer once it exists; until then the class keeps it.
-  static EventCatalog* instance_;
 };

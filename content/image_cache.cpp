@@ -1,17 +1,16 @@
 #include "content/image_cache.h"
 
+#include "app/app_state.h"
 #include "platform/win_system.h"
 
-ImageCache* ImageCache::instance_ = nullptr;
-
 ImageCache* ImageCache::instance() {
-  if (!instance_) instance_ = new ImageCache();
-  return instance_;
+  if (!AppState::imageCache) AppState::imageCache = new ImageCache();
+  return AppState::imageCache;
 }
 
 void ImageCache::destroyInstance() {
-  delete instance_;
-  instance_ = nullptr;
+  delete AppState::imageCache;
+  AppState::imageCache = nullptr;
 }
 
 void ImageCache::open(LPCWSTR path) {

@@ -42,6 +42,4 @@ class ImageCache {
 
   HMODULE store_ = nullptr;
   std::vector<Entry> entries_;
-  // The application state will hold this pointer once it exists; until then the class does.
-  static ImageCache* instance_;
 };

@@ -4,18 +4,17 @@
 
 #include <string_view>
 
+#include "app/app_state.h"
 #include "xml/xml_reader.h"
 
-StringTable* StringTable::instance_ = nullptr;
-
 StringTable* StringTable::instance() {
-  if (!instance_) instance_ = new StringTable();
-  return instance_;
+  if (!AppState::stringTable) AppState::stringTable = new StringTable();
+  return AppState::stringTable;
 }
 
 void StringTable::destroyInstance() {
-  delete instance_;
-  instance_ = nullptr;
+  delete AppState::stringTable;
+  AppState::stringTable = nullptr;
 }
 
 namespace {

@@ -22,6 +22,4 @@ class StringTable {
  private:
   StringTable() = default;
   std::map<std::u16string, std::u16string, std::less<>> entries_;
-  // The shell's state record will hold this pointer once it exists; until then the class keeps it.
-  static StringTable* instance_;
 };

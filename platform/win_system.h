@@ -133,5 +133,13 @@ int _wcsnicmp(LPCWSTR a, LPCWSTR b, size_t n);
 // Length of a NUL-terminated wide string.
 size_t wcslen16(LPCWSTR s);
 
+// Formats into buffer, which holds size characters: the text is cut at size - 1 characters and always
+// ends with a NUL (nothing is written when size is 0). Conversions: %d and %i (int), %u, %x and %X
+// (unsigned int), %c (a character, passed as int), %s (a wide string; null writes "(null)") and %%,
+// each with the flags '-' (left-align) and '0' (pad with zeros), a width and a precision (the least
+// digits of a number, the most characters of a string). An unknown conversion is written as it stands.
+// Answers the characters written without the NUL.
+int wsprintf(LPWSTR buffer, size_t size, LPCWSTR format, ...);
+
 // Milliseconds since the device started (the display's clock: virtual when headless).
 DWORD GetTickCount();

@@ -1,33 +1,65 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs the program on the demo content: in an SDL window when there is a
-# display, otherwise headless with a short script that writes screenshots and the window tree to out/.
-# Arguments are passed on as device options (for example --display qvga --zoom 2).
+# Sets up and builds, then runs the program on the content folder the device finds (the demo festival
+# of the display's profile unless --content names another): in an SDL window when there is a display,
+# otherwise headless with a script that walks a visitor's path and writes screenshots and the window
+# tree to out/. Arguments are passed on as device options (for example --display qvga --zoom 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${QUELLAR_BUILD:-build}
-
-# The demonstration window of the device stands in until the program is built.
 program=$build/app/quellar
-[ -x "$program" ] || program=$build/platform/demo/device_demo
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi
 
+# The path needs no knowledge of the pictures' sizes: the first main button lies at the same place on
+# every qvga layout, and everything else is reached with the menu soft key and the arrow keys.
 mkdir -p out
 cat >out/run-script.txt <<'SCRIPT'
-# Written by scripts/run.sh: what a first look at the program takes.
-snapshot out/screen-1.png
-wait 6000
-snapshot out/screen-2.png
-tap 120 200
-wait 1000
-snapshot out/screen-3.png
+# Written by scripts/run.sh: a visitor's first look at the festival guide (qvga).
+snapshot out/1-start.png
+wait 5000
+snapshot out/2-main.png
+# the history button, the first of the main screen
+tap 120 116
+snapshot out/3-history.png
+# the full menu's second item: the programme of 18 June
+softkey right
+key down
+key down
+key return
+snapshot out/4-programme.png
+# the next day, and its list scrolled by one row
+key right
+key down
+snapshot out/5-day-19.png
+# the full menu's third item: the map
+softkey right
+key down
+key down
+key down
+key return
+snapshot out/6-map.png
+# the language submenu, four items up from the end of the full menu: English
+softkey right
+key up
+key up
+key up
+key up
+key right
+key down
+key return
+snapshot out/7-map-english.png
+ok
+snapshot out/8-main-english.png
 windows out/windows.json
 SCRIPT
 echo "run: no display; running headless with out/run-script.txt"
+# A configuration of its own, made afresh: the walk switches the language, and every walk starts the same.
+rm -rf out/config
 status=0
-"$program" --headless --display qvga --script out/run-script.txt "$@" || status=$?
-echo "run: screenshots $PWD/out/screen-1.png .. screen-3.png, window tree $PWD/out/windows.json (exit code $status)"
+"$program" --headless --display qvga --config out/config --script out/run-script.txt "$@" || status=$?
+echo "run: screenshots $PWD/out/1-start.png .. 8-main-english.png, window tree $PWD/out/windows.json" \
+  "(exit code $status)"
 exit "$status"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/display_driver.h"
-#include "platform/internal/gdi_objects.h"
-#include "platform/paths.h"
+#include "platform/device/display_driver.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_menu.h"
 #include "platform/win_system.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/internal/live_objects.h"
+#include "platform/device/live_objects.h"
 #include "tests/support/gdi_canvas.h"
 
 namespace {

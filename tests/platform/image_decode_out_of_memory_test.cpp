@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 #include "tests/support/picture_files.h"
 
 namespace {

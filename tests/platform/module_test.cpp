@@ -6,9 +6,9 @@
 
 #include <cstring>
 
-#include "platform/internal/live_objects.h"
-#include "platform/module.h"
-#include "platform/pe_resources.h"
+#include "platform/device/live_objects.h"
+#include "platform/formats/pe_resources.h"
+#include "platform/module/module.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "tests/support/temp_folder.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "tests/support/temp_folder.h"
 

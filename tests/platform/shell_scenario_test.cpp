@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include "platform/device.h"
-#include "platform/internal/device_description.h"
+#include "platform/device/device_description.h"
 #include "platform/win_dialog.h"
 #include "platform/win_menu.h"
 #include "platform/win_module.h"

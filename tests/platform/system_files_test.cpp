@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/internal/live_objects.h"
-#include "platform/paths.h"
+#include "platform/device/live_objects.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "tests/support/temp_folder.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 
 namespace testpics {
 

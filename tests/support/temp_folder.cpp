@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace support {
 

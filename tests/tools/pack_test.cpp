@@ -6,8 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/image_decode.h"
-#include "platform/paths.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "tests/support/picture_files.h"

@@ -1,0 +1,53 @@
+#include "app/display_metrics.h"
+
+#include "platform/win_gdi.h"
+#include "platform/win_window.h"
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+int cachedDpiX = 0;
+int cachedDpiY = 0;
+
+int askDensity(int& cached, int index) {
+  if (cached > 0) return cached;
+  // Before the device starts (the program's global objects are built then) the screen has no size and
+  // answers a default density: keep nothing until it is real.
+  if (GetSystemMetrics(SM_CXSCREEN) <= 0) return kDefaultDpi;
+  HDC screen = GetDC(nullptr);
+  int dpi = screen ? GetDeviceCaps(screen, index) : 0;
+  if (screen) ReleaseDC(nullptr, screen);
+  if (dpi <= 0) return kDefaultDpi;
+  cached = dpi;
+  return dpi;
+}
+
+}  // namespace
+
+int32_t ResolutionClass(int32_t width, int32_t height) {
+  int32_t larger = width > height ? width : height;
+  if (larger > 640) return 2;
+  if (larger >= 480) return 1;
+  return 0;
+}
+
+int dpiX() {
+  return askDensity(cachedDpiX, LOGPIXELSX);
+}
+int dpiY() {
+  return askDensity(cachedDpiY, LOGPIXELSY);
+}
+
+void forgetDisplayDensity() {
+  cachedDpiX = 0;
+  cachedDpiY = 0;
+}
+
+int32_t scaleLength(int32_t length, int dpi) {
+  if (length < 0) return -scaleLength(-length, dpi);
+  return static_cast<int32_t>((static_cast<int64_t>(length) * dpi + 48) / 96);
+}
+
+int32_t ScaleByDpi(int32_t length, Axis axis) {
+  return scaleLength(length, axis == Axis::X ? dpiX() : dpiY());
+}

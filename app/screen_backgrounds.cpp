@@ -1,0 +1,97 @@
+#include "app/screen_backgrounds.h"
+
+#include "app/cached_picture.h"
+#include "app/display_metrics.h"
+#include "platform/win_gdi.h"
+#include "platform/win_window.h"
+
+namespace {
+
+constexpr int kStartTitle = 130;  // then 131, 132 by language
+constexpr int kStartPicture = 129;
+constexpr int kMainPicture = 104;
+constexpr int kMainTitle = 126;  // then 127, 128 by language
+constexpr int kProgramPicture = 106;
+constexpr int kProgramTitle = 116;
+constexpr int kHistoryPicture = 105;
+constexpr int kProgramTitleTop = 33;
+constexpr DWORD kBlack = 0x000000;
+constexpr COLORREF kTransparent = RGB(255, 0, 255);
+
+// Copies the whole picture to (x, y) of the target, opaque or with magenta left out.
+void drawPicture(HDC target, const CachedPicture& picture, int x, int y, bool keyed = false) {
+  if (!target || !picture.bitmap()) return;
+  HDC source = CreateCompatibleDC(target);
+  HGDIOBJ previous = SelectObject(source, picture.bitmap());
+  if (keyed)
+    TransparentImage(target, x, y, picture.width(), picture.height(), source, 0, 0, picture.width(),
+                     picture.height(), kTransparent);
+  else
+    BitBlt(target, x, y, picture.width(), picture.height(), source, 0, 0, SRCCOPY);
+  SelectObject(source, previous);
+  DeleteDC(source);
+}
+
+RECT clientRect(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  return client;
+}
+
+void composeStart(HWND mainWindow) {
+  RECT client = clientRect(mainWindow);
+  OffscreenSurface& surface = AppState::screenSurface;
+  surface.createFilled(client.right - client.left, client.bottom - client.top, kBlack);
+  HDC dc = surface.beginDraw();
+  CachedPicture title(kStartTitle + AppState::language), picture(kStartPicture);
+  drawPicture(dc, title, 0, 0);
+  drawPicture(dc, picture, 0, title.height());
+  surface.endDraw();
+}
+
+void composeMain(HWND mainWindow) {
+  RECT client = clientRect(mainWindow);
+  OffscreenSurface& surface = AppState::screenSurface;
+  HDC dc = surface.beginDraw();
+  CachedPicture picture(kMainPicture), title(kMainTitle + AppState::language);
+  drawPicture(dc, picture, 0, client.bottom - picture.height());
+  drawPicture(dc, title, 0, 0);
+  surface.endDraw();
+}
+
+void composeProgram(HWND mainWindow) {
+  fillSurfaceWithImage(mainWindow, kProgramPicture);
+  OffscreenSurface& surface = AppState::screenSurface;
+  HDC dc = surface.beginDraw();
+  CachedPicture title(kProgramTitle);
+  drawPicture(dc, title, (AppState::screenWidth - title.width()) / 2, sy(kProgramTitleTop), true);
+  surface.endDraw();
+}
+
+}  // namespace
+
+void fillSurfaceWithImage(HWND mainWindow, int imageId) {
+  CachedPicture picture(imageId);
+  if (AppState::screenSurface.createFromBitmap(picture.bitmap())) return;
+  RECT client = clientRect(mainWindow);
+  AppState::screenSurface.createFilled(client.right - client.left, client.bottom - client.top, kBlack);
+}
+
+void composeBackground(HWND mainWindow, ScreenId screen) {
+  switch (screen) {
+    case ScreenId::Start:
+      composeStart(mainWindow);
+      return;
+    case ScreenId::Main:
+      composeMain(mainWindow);
+      return;
+    case ScreenId::Program:
+      composeProgram(mainWindow);
+      return;
+    case ScreenId::History:
+      fillSurfaceWithImage(mainWindow, kHistoryPicture);
+      return;
+    case ScreenId::Map:
+      return;  // the map view covers the client area
+  }
+}

@@ -1,0 +1,285 @@
+// The program's own costs, each beside its floor in the same run and on the same content (the demo
+// festival of the profile when it is built, else the tests' fixture content):
+//   start-up to the first frame                 against reading and parsing the content files;
+//   a language switch                           against parsing that language's two files;
+//   a screen switch, command to frame           against one full-screen BitBlt;
+//   peak resident memory of a visitor's walk    against the decoded pictures and the map.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "app/app_state.h"
+#include "app/commands.h"
+#include "app/display_metrics.h"
+#include "app/program_files.h"
+#include "app/startup.h"
+#include "content/event_catalog.h"
+#include "content/image_cache.h"
+#include "content/string_table.h"
+#include "map/map_picture.h"
+#include "platform/device.h"
+#include "platform/win_gdi.h"
+#include "platform/win_window.h"
+#include "resources/executable_resources.h"
+#include "tests/app/fixture_content.h"
+#include "tests/support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr device::Profile kProfiles[] = {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga,
+                                         device::Profile::Kiosk};
+// Every picture the program shows.
+constexpr int kPictureIds[] = {102, 104, 105, 106, 107, 108, 109, 112, 113, 114, 115, 116, 117, 118,
+                               119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132};
+
+// The content of each profile: the built demo, else fixture content made once for the run.
+class Content {
+ public:
+  const std::string& folder(device::Profile profile) {
+    std::string& folder = folders_[profile];
+    if (!folder.empty()) return folder;
+    std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/" + device::profileName(profile);
+    if (std::filesystem::exists(demo + "/resources.dat")) return folder = demo;
+    device::Options o;
+    device::setProfile(o, profile);
+    folder = scratch_.host(device::profileName(profile));
+    std::string error;
+    if (!apptest::buildFixtureContent(folder, apptest::Display{o.width, o.height, o.dpi}, error))
+      std::fprintf(stderr, "bench: fixture content: %s\n", error.c_str());
+    return folder;
+  }
+  std::string config() const { return scratch_.host("config"); }
+
+ private:
+  support::TempFolder scratch_;
+  std::map<device::Profile, std::string> folders_;
+};
+
+Content& content() {
+  static Content c;
+  return c;
+}
+
+bool startDevice(device::Profile profile) {
+  static bool installed = (resources::install(), true);
+  (void)installed;
+  device::Options o;
+  device::setProfile(o, profile);
+  o.headless = true;
+  o.content = content().folder(profile);
+  o.config = content().config();
+  std::string error;
+  return device::start(o, error);
+}
+
+// Handles every message waiting, paints included: what the loop does before it presents a frame.
+void handleWaitingMessages() {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message != WM_QUIT) {
+    TranslateMessage(&m);
+    DispatchMessage(&m);
+  }
+}
+
+// The program started on the device, up to its first frame.
+bool startProgram() {
+  if (!initInstance(nullptr, SW_SHOW)) return false;
+  handleWaitingMessages();
+  return true;
+}
+
+// Closes the program and the device, so that the next start begins as a new process would.
+void stopProgram() {
+  if (AppState::mainWindow) DestroyWindow(AppState::mainWindow);
+  handleWaitingMessages();
+  device::stop();
+  AppState::mainWindow = nullptr;
+  AppState::controlClassAtom = 0;
+  forgetDisplayDensity();
+}
+
+void BM_StartUpToFirstFrame(benchmark::State& state) {
+  auto profile = device::Profile(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!startDevice(profile)) state.SkipWithError("the device did not start");
+    state.ResumeTiming();
+    if (!startProgram()) state.SkipWithError("the program did not start");
+    state.PauseTiming();
+    stopProgram();
+    state.ResumeTiming();
+  }
+  state.SetLabel(device::profileName(profile));
+}
+
+// The floor: the store opened and every picture decoded, the texts, events and map read.
+void BM_FloorReadAndParseContent(benchmark::State& state) {
+  auto profile = device::Profile(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!startDevice(profile)) state.SkipWithError("the device did not start");
+    state.ResumeTiming();
+    ImageCache* cache = ImageCache::instance();
+    cache->open(imageStorePath().c_str());
+    for (int id : kPictureIds) benchmark::DoNotOptimize(cache->acquire(id));
+    StringTable::instance()->load(languageFilePath(0).c_str());
+    EventCatalog::instance()->load(eventsFilePath(0).c_str());
+    OffscreenSurface map;
+    POINT offset{};
+    loadMapPicture(mapFilePath().c_str(), map, offset);
+    state.PauseTiming();
+    StringTable::destroyInstance();
+    EventCatalog::destroyInstance();
+    ImageCache::destroyInstance();
+    device::stop();
+    state.ResumeTiming();
+  }
+  state.SetLabel(device::profileName(profile));
+}
+
+BENCHMARK(BM_StartUpToFirstFrame)
+    ->Arg(int(device::Profile::Wvga))
+    ->Arg(int(device::Profile::Kiosk))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadAndParseContent)
+    ->Arg(int(device::Profile::Wvga))
+    ->Arg(int(device::Profile::Kiosk))
+    ->Unit(benchmark::kMillisecond);
+
+// A running program for the benchmarks that switch something in it.
+class RunningProgram {
+ public:
+  explicit RunningProgram(device::Profile profile) { ok_ = startDevice(profile) && startProgram(); }
+  ~RunningProgram() { stopProgram(); }
+  bool ok() const { return ok_; }
+  void command(UINT id) {
+    SendMessage(AppState::mainWindow, WM_COMMAND, id, 0);
+    handleWaitingMessages();
+  }
+
+ private:
+  bool ok_;
+};
+
+void BM_LanguageSwitch(benchmark::State& state) {
+  RunningProgram program(device::Profile::Wvga);
+  if (!program.ok()) state.SkipWithError("the program did not start");
+  program.command(IDM_PROGRAM);
+  UINT next = IDM_LANG_ENG;
+  for (auto _ : state) {
+    program.command(next);
+    next = next == IDM_LANG_ENG ? IDM_LANG_GER : IDM_LANG_ENG;
+  }
+}
+BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
+
+void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
+  if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
+  int language = 1;
+  for (auto _ : state) {
+    StringTable::instance()->load(languageFilePath(language).c_str());
+    EventCatalog::instance()->load(eventsFilePath(language).c_str());
+    language = 3 - language;
+  }
+  StringTable::destroyInstance();
+  EventCatalog::destroyInstance();
+  device::stop();
+}
+BENCHMARK(BM_FloorParseLanguageAndEvents)->Unit(benchmark::kMillisecond);
+
+void BM_ScreenSwitch(benchmark::State& state) {
+  RunningProgram program(device::Profile::Wvga);
+  if (!program.ok()) state.SkipWithError("the program did not start");
+  const UINT screens[] = {IDM_HISTORY, IDM_PROGRAM, IDM_MAP};
+  size_t next = 0;
+  for (auto _ : state) {
+    program.command(screens[next]);
+    next = (next + 1) % std::size(screens);
+  }
+  state.SetLabel("history, programme, map in turn");
+}
+BENCHMARK(BM_ScreenSwitch)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorFullScreenBitBlt(benchmark::State& state) {
+  if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
+  HDC screen = GetDC(nullptr);
+  int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP frame = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ previous = SelectObject(memory, frame);
+  for (auto _ : state) BitBlt(screen, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteObject(frame);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  device::stop();
+}
+BENCHMARK(BM_FloorFullScreenBitBlt)->Unit(benchmark::kMicrosecond);
+
+// The bytes of every picture decoded at 24 bits and of the map picture.
+double decodedBytes(device::Profile profile) {
+  if (!startDevice(profile)) return 0;
+  double bytes = 0;
+  ImageCache* cache = ImageCache::instance();
+  cache->open(imageStorePath().c_str());
+  for (int id : kPictureIds) {
+    BITMAP b{};
+    if (GetObject(cache->acquire(id), sizeof b, &b)) bytes += double(b.bmWidth) * b.bmHeight * 3;
+  }
+  ImageCache::destroyInstance();
+  std::ifstream map(content().folder(profile) + "/data.map", std::ios::binary | std::ios::ate);
+  bytes += double(map ? int64_t(map.tellg()) : 0);
+  device::stop();
+  return bytes;
+}
+
+// A visitor's walk by keys and the menu, run by the executable itself; its peak resident set.
+double peakResidentBytes(device::Profile profile) {
+  std::string script = content().config() + "-walk.txt";
+  std::ofstream(script)
+      << "wait 5000\nsoftkey right\nkey up\nkey up\nkey up\nkey up\nkey right\nkey down\n"
+         "key return\nsoftkey right\nkey down\nkey down\nkey return\nkey right\nkey down\n"
+         "softkey right\nkey down\nkey down\nkey down\nkey return\nsoftkey right\nkey down\n"
+         "key return\n";
+  std::string program = std::string(QUELLAR_BINARY_DIR) + "/app/quellar";
+  std::vector<std::string> args = {program,     "--headless",
+                                   "--display", device::profileName(profile),
+                                   "--content", content().folder(profile),
+                                   "--config",  content().config() + "-rss",
+                                   "--script",  script};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  int status = 0;
+  struct rusage usage {};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+  return double(usage.ru_maxrss) * 1024;
+}
+
+void BM_PeakResidentMemory(benchmark::State& state) {
+  auto profile = device::Profile(state.range(0));
+  double peak = 0, floor = decodedBytes(profile);
+  for (auto _ : state) peak = peakResidentBytes(profile);
+  if (peak == 0) state.SkipWithError("the program did not run to its end");
+  constexpr double kMB = 1024.0 * 1024.0;
+  state.counters["peak_MB"] = peak / kMB;
+  state.counters["pictures_and_map_MB"] = floor / kMB;
+  state.counters["allowed_MB"] = (1.5 * floor + 10 * kMB) / kMB;
+  state.SetLabel(device::profileName(profile));
+}
+BENCHMARK(BM_PeakResidentMemory)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,185 @@
+// One pan step of the map view on an 800x480 screen: a stylus move of 12 pixels, the paint (the visible
+// part of the picture and 15 place markers composed in a back buffer) and the copy to the screen, with
+// the mini-map's frame following. It runs on a map of twice the screen and on a 4000 x 3000 map (36 MB):
+// only the visible part is composed, so both should cost the same. The floor in the same run: two
+// memcpy copies of an 800x480x3 frame, the least that a composed paint moves.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "content/event_catalog.h"
+#include "map/map_view.h"
+#include "map/mini_map.h"
+#include "platform/device.h"
+#include "platform/system/paths.h"
+#include "platform/win_window.h"
+
+namespace {
+
+constexpr int kScreenWidth = 800, kScreenHeight = 480, kStep = 12, kMarkers = 15;
+
+std::string tempPath(const std::string& name) {
+  return "/tmp/quellar-bench-pan-" + std::to_string(::getpid()) + "-" + name;
+}
+
+// A map file of w x h with a pattern, so that the copies move real bytes.
+std::string writeMap(int w, int h) {
+  std::string path = tempPath(std::to_string(w) + "x" + std::to_string(h) + ".map");
+  std::vector<uint8_t> bytes(8 + size_t(w) * h * 3);
+  for (int i = 0; i < 4; ++i) bytes[i] = uint8_t(w >> (8 * i)), bytes[4 + i] = uint8_t(h >> (8 * i));
+  for (size_t i = 8; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 7);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
+}
+
+// kMarkers places spread over the middle of the view, wherever the pan step leaves it.
+std::string writePlaces(int centreX, int centreY) {
+  std::string xml = "<Festival><PoiList>";
+  for (int i = 0; i < kMarkers; ++i)
+    xml += "<p id='" + std::to_string(i + 1) + "'><Position x='" + std::to_string(centreX - 350 + i * 50) +
+           "' y='" + std::to_string(centreY - 180 + (i % 5) * 90) + "'/></p>";
+  xml += "</PoiList></Festival>";
+  std::string path = tempPath("events");
+  std::ofstream(path, std::ios::binary) << xml;
+  return path;
+}
+
+// A square of one colour with magenta corners, as the marker pictures are.
+HBITMAP markerPicture(int size, COLORREF colour) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, size, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0};
+  void* memory = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+  BYTE* bits = static_cast<BYTE*>(memory);
+  const int stride = (size * 3 + 3) & ~3;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      bool corner = (x == 0 || x == size - 1) && (y == 0 || y == size - 1);
+      COLORREF c = corner ? RGB(255, 0, 255) : colour;
+      BYTE* p = bits + y * stride + x * 3;
+      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
+    }
+  return bitmap;
+}
+
+LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+// The map screen on a headless 800x480 display: a top-level window with the map view over all of it and
+// the mini-map in its corner, connected as the layout connects them.
+class MapScreen {
+ public:
+  MapScreen(int mapWidth, int mapHeight) {
+    device::Options options;
+    options.headless = true;
+    options.width = kScreenWidth;
+    options.height = kScreenHeight;
+    options.dpi = 96;
+    std::string error;
+    ok_ = device::start(options, error);
+    if (!ok_) return;
+    mapPath_ = writeMap(mapWidth, mapHeight);
+    eventsPath_ = writePlaces(mapWidth / 2, mapHeight / 2);
+    EventCatalog::instance()->load(plat::devicePath(eventsPath_).c_str());
+    markers_[0] = markerPicture(19, RGB(0, 0, 255));
+    markers_[1] = markerPicture(15, RGB(255, 0, 0));
+    AppState::selectedPlaceMarker.attach(markers_[0]);
+    AppState::placeMarker.attach(markers_[1]);
+    AppState::highlightedPlace = 8;
+
+    WNDCLASS c{};
+    c.lpfnWndProc = plainProc;
+    c.lpszClassName = u"BenchMapScreen";
+    RegisterClass(&c);
+    window_ = CreateWindowEx(0, u"BenchMapScreen", u"Map", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
+                             kScreenHeight, nullptr, nullptr, nullptr, nullptr);
+    // The controls ask the display's density, so they are made once the device runs.
+    view_ = std::make_unique<MapView>();
+    mini_ = std::make_unique<MiniMap>();
+    view_->create(u"FullMap", window_, nullptr, 200, WS_CHILD);
+    view_->loadPicture(plat::devicePath(mapPath_).c_str());
+    mini_->create(u"SmallMap", window_, nullptr, 201, WS_CHILD);
+    view_->connect(mini_.get());
+    mini_->connect(view_.get());
+    view_->setRect(0, 0, kScreenWidth, kScreenHeight);
+    ShowWindow(view_->window, SW_SHOW);
+    ShowWindow(mini_->window, SW_SHOW);
+    view_->centreOn(mapWidth / 2, mapHeight / 2);
+    view_->redraw();
+  }
+  ~MapScreen() {
+    mini_.reset();
+    view_.reset();
+    DestroyWindow(window_);
+    AppState::selectedPlaceMarker.release();
+    AppState::placeMarker.release();
+    EventCatalog::destroyInstance();
+    std::remove(mapPath_.c_str());
+    std::remove(eventsPath_.c_str());
+    for (HBITMAP m : markers_) DeleteObject(m);
+    device::stop();
+  }
+
+  bool ok() const { return ok_; }
+  MapView& view() { return *view_; }
+
+ private:
+  bool ok_ = false;
+  std::string mapPath_, eventsPath_;
+  HBITMAP markers_[2] = {nullptr, nullptr};
+  HWND window_ = nullptr;
+  std::unique_ptr<MapView> view_;
+  std::unique_ptr<MiniMap> mini_;
+};
+
+void panSteps(benchmark::State& state, int mapWidth, int mapHeight) {
+  auto screen = std::make_unique<MapScreen>(mapWidth, mapHeight);
+  if (!screen->ok()) return state.SkipWithError("the headless display did not start");
+  HWND view = screen->view().window;
+  SendMessage(view, WM_LBUTTONDOWN, 0, MAKELPARAM(400, 240));
+  const int before = screen->view().offsetX();
+  SendMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(400 - kStep, 240));
+  if (screen->view().offsetX() != before + kStep) return state.SkipWithError("the step did not move the map");
+  SendMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(400, 240));
+  int x = 400;
+  for (auto _ : state) {
+    x = x == 400 ? 400 + kStep : 400;  // back and forth, so the picture never stops at its edge
+    SendMessage(view, WM_MOUSEMOVE, 0, MAKELPARAM(x, 240));
+  }
+  SendMessage(view, WM_LBUTTONUP, 0, MAKELPARAM(x, 240));
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PanStepOnAMapOfTwiceTheScreen(benchmark::State& state) {
+  panSteps(state, 1600, 960);
+}
+BENCHMARK(BM_PanStepOnAMapOfTwiceTheScreen)->Unit(benchmark::kMicrosecond);
+
+void BM_PanStepOnA4000x3000Map(benchmark::State& state) {
+  panSteps(state, 4000, 3000);
+}
+BENCHMARK(BM_PanStepOnA4000x3000Map)->Unit(benchmark::kMicrosecond);
+
+void BM_FloorTwoFrameCopies(benchmark::State& state) {
+  const size_t frame = size_t(kScreenWidth) * kScreenHeight * 3;
+  std::vector<uint8_t> picture(frame, 0x5A), back(frame), screen(frame);
+  for (auto _ : state) {
+    std::memcpy(back.data(), picture.data(), frame);
+    std::memcpy(screen.data(), back.data(), frame);
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FloorTwoFrameCopies)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "controls/list_view.h"
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "app/display_metrics.h"
+#include "controls/bitmap_part.h"
+#include "controls/scoped_pen.h"
+
+namespace {
+
+constexpr COLORREF kTrackColour = RGB(90, 90, 90);
+constexpr COLORREF kThumbColour = RGB(134, 14, 39);
+
+}  // namespace
+
+ListView::ListView() {
+  width = sx(100);
+  height = sy(20);
+}
+
+ListView::~ListView() {
+  destroyWindow();
+  if (background) DeleteObject(background);
+}
+
+void ListView::drawItem(HDC, const RECT&, int) {}
+void ListView::onPaintBegin(HDC) {}
+
+int ListView::onPaint(HDC dc, PAINTSTRUCT*) {
+  onPaintBegin(dc);
+  HDC backdrop = CreateCompatibleDC(dc);
+  HGDIOBJ previousBackdrop = background ? SelectObject(backdrop, background) : nullptr;
+  HDC row = CreateCompatibleDC(dc);
+  HBITMAP rowBitmap = CreateCompatibleBitmap(dc, width, itemHeight);
+  HGDIOBJ previousRow = SelectObject(row, rowBitmap);
+  const RECT rowRect{0, 0, width, itemHeight};
+  for (int top = 0, index = topRow; itemHeight > 0 && top < height; top += itemHeight, ++index) {
+    BitBlt(row, 0, 0, width, itemHeight, backdrop, 0, top, SRCCOPY);
+    if (index < itemCount) drawItem(row, rowRect, index);
+    BitBlt(dc, 0, top, width, itemHeight, row, 0, 0, SRCCOPY);
+  }
+  if (previousRow) SelectObject(row, previousRow);
+  if (rowBitmap) DeleteObject(rowBitmap);
+  DeleteDC(row);
+  if (previousBackdrop) SelectObject(backdrop, previousBackdrop);
+  DeleteDC(backdrop);
+
+  int rows = visibleRows();
+  if (itemCount > rows) {
+    ScopedPen track(dc, 0, kTrackColour);
+    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, width - sx(7), 0, width - sx(1), height);
+    SelectObject(dc, previousBrush);
+    track.release();
+    ScopedPen thumb(dc, AppState::resolutionClass == 0 ? sx(2) : sx(3), kThumbColour);
+    int thumbTop = static_cast<int>(int64_t{height} * topRow / itemCount);
+    int thumbLength = static_cast<int>(int64_t{height} * rows / itemCount);
+    MoveToEx(dc, width - sx(4), thumbTop, nullptr);
+    LineTo(dc, width - sx(4), thumbTop + thumbLength);
+  }
+  return 1;
+}
+
+int ListView::onStylusDown(int, int y) {
+  downY = y;
+  return 1;
+}
+
+int ListView::onStylusUp(int x, int y) {
+  int index = 0, yInRow = 0;
+  takeTap(x, y, index, yInRow);
+  return 1;
+}
+
+int ListView::onStylusMove(WPARAM, int, int) {
+  moved = 1;
+  return 1;
+}
+
+int ListView::onKeyUp(WPARAM virtualKey) {
+  if (virtualKey == VK_DOWN) scrollDown();
+  if (virtualKey == VK_UP) scrollUp();
+  return 1;
+}
+
+bool ListView::takeTap(int, int y, int& index, int& yInRow) {
+  if (moved) {
+    moved = 0;
+    int d = downY - y;
+    if (std::abs(d) > itemHeight) {
+      if (d > 0)
+        scrollUp();
+      else
+        scrollDown();
+      return false;
+    }
+  }
+  if (itemHeight <= 0) return false;
+  index = topRow + y / itemHeight;
+  yInRow = y % itemHeight;
+  return index < itemCount;
+}
+
+void ListView::setItems(int count, int top) {
+  itemCount = count;
+  topRow = top;
+  redraw();
+}
+
+void ListView::setTopRow(int top, bool repaint) {
+  topRow = top;
+  if (repaint) redraw();
+}
+
+void ListView::scrollUp() {
+  if (topRow == 0) return;
+  --topRow;
+  redraw();
+}
+
+void ListView::scrollDown() {
+  if (topRow >= itemCount - visibleRows()) return;
+  ++topRow;
+  redraw();
+}
+
+void ListView::setBackground(HBITMAP picture, const RECT& rect) {
+  if (background) DeleteObject(background);
+  background = copyBitmapPart(picture, rect);
+}

@@ -1,0 +1,134 @@
+#include "map/map_view.h"
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "content/event_catalog.h"
+#include "controls/back_buffer.h"
+#include "map/map_arithmetic.h"
+#include "map/map_picture.h"
+#include "map/mini_map.h"
+
+namespace {
+
+int clampedOffset(int64_t offset, int pictureLength, int viewLength) {
+  if (offset < 0) offset = 0;
+  const int64_t largest = int64_t(pictureLength) - viewLength;
+  if (offset > largest) offset = largest;
+  return saturated(offset);
+}
+
+}  // namespace
+
+void MapView::loadPicture(LPCWSTR path) {
+  POINT offset{offsetX_, offsetY_};
+  loadMapPicture(path, picture_, offset);
+  offsetX_ = offset.x;
+  offsetY_ = offset.y;
+}
+
+void MapView::centreOn(int x, int y) {
+  clamp(int64_t(x) - width / 2, int64_t(y) - height / 2);
+  showOffsetOnMiniMap();
+}
+
+void MapView::connect(MiniMap* miniMap) {
+  miniMap_ = miniMap;
+  // The mini-map lies over the view: the view's own repaints (every pan step) must leave it alone.
+  if (miniMap) SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | WS_CLIPSIBLINGS);
+  scaleMiniMap();
+}
+
+void MapView::setRect(int left, int top, int right, int bottom) {
+  CustomControl::setRect(left, top, right, bottom);
+  scaleMiniMap();
+}
+
+int MapView::onStylusDown(int x, int y) {
+  lastX_ = x;
+  lastY_ = y;
+  return 1;
+}
+
+int MapView::onStylusMove(WPARAM, int x, int y) {
+  const int dx = lastX_ - x, dy = lastY_ - y;
+  if (std::abs(dx) <= kMoveThreshold && std::abs(dy) <= kMoveThreshold) return 1;
+  lastX_ = x;
+  lastY_ = y;
+  moveBy(dx, dy);
+  return 1;
+}
+
+int MapView::onStylusUp(int x, int y) {
+  const int dx = lastX_ - x, dy = lastY_ - y;
+  if (std::abs(dx) > kReleaseMoveThreshold || std::abs(dy) > kReleaseMoveThreshold) {
+    moveBy(dx, dy);
+    lastX_ = lastY_ = 0;
+    return 1;
+  }
+  if (std::abs(dx) >= kTapThreshold && std::abs(dy) >= kTapThreshold) return 1;
+  const Place* place = EventCatalog::instance()->findPlaceNear(saturated(int64_t(x) + offsetX_),
+                                                               saturated(int64_t(y) + offsetY_), kTapRadius);
+  if (place)
+    PostMessage(GetParent(window), WM_SHOWPLACE, static_cast<WPARAM>(static_cast<uint32_t>(place->id)), 0);
+  return 1;
+}
+
+int MapView::onPaint(HDC dc, PAINTSTRUCT*) {
+  BackBuffer back(dc, width, height);
+  HDC target = back.drawContext();
+  if (!target) return 0;
+  // Where the picture does not reach (a picture smaller than the view, or none), the view is white,
+  // as the picture is before its pixels are loaded.
+  if (offsetX_ < 0 || offsetY_ < 0 || int64_t(offsetX_) + width > picture_.width() ||
+      int64_t(offsetY_) + height > picture_.height())
+    BitBlt(target, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
+  // Without a bitmap the surface's context would hold a stock bitmap, which must not be copied.
+  if (picture_.bitmap()) {
+    if (HDC source = picture_.beginDraw())
+      BitBlt(target, 0, 0, width, height, source, offsetX_, offsetY_, SRCCOPY);
+    picture_.endDraw();
+  }
+  drawMarkers(target);
+  BitBlt(dc, 0, 0, width, height, target, 0, 0, SRCCOPY);
+  return 0;
+}
+
+void MapView::drawMarkers(HDC target) const {
+  if (AppState::highlightedPlace == -1) return;
+  const int64_t right = int64_t(offsetX_) + width, bottom = int64_t(offsetY_) + height;
+  const Place* highlighted = nullptr;
+  for (const Place& place : EventCatalog::instance()->places()) {
+    if (place.x <= 0) continue;
+    if (place.x < offsetX_ || place.x >= right || place.y < offsetY_ || place.y >= bottom) continue;
+    if (place.id == AppState::highlightedPlace) {
+      highlighted = &place;  // a later place with the same id replaces an earlier one
+      continue;
+    }
+    AppState::placeMarker.drawCentred(target, place.x - offsetX_, place.y - offsetY_);
+  }
+  // Last, so that it lies over the ordinary markers.
+  if (highlighted)
+    AppState::selectedPlaceMarker.drawCentred(target, highlighted->x - offsetX_, highlighted->y - offsetY_);
+}
+
+void MapView::moveBy(int64_t dx, int64_t dy) {
+  clamp(int64_t(offsetX_) + dx, int64_t(offsetY_) + dy);
+  showOffsetOnMiniMap();
+  redraw();
+}
+
+void MapView::clamp(int64_t x, int64_t y) {
+  offsetX_ = clampedOffset(x, picture_.width(), width);
+  offsetY_ = clampedOffset(y, picture_.height(), height);
+}
+
+void MapView::showOffsetOnMiniMap() {
+  if (miniMap_) miniMap_->showOffset(offsetX_, offsetY_);
+}
+
+void MapView::scaleMiniMap() {
+  if (!miniMap_) return;
+  miniMap_->setScale(picture_.width(), picture_.height(), width, height);
+  miniMap_->showOffset(offsetX_, offsetY_);
+}
