@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <span>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 #include "tests/demo/demo_content.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"

@@ -7,7 +7,7 @@
 #include <span>
 
 #include "content/event_catalog.h"
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 #include "tests/demo/demo_content.h"
 #include "tools/pack/store_list.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "map/map_header.h"
+#include "platform/formats/map_header.h"
 
 namespace lint {
 

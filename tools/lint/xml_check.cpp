@@ -1,6 +1,6 @@
 #include "tools/lint/xml_check.h"
 
-#include "platform/code_page.h"
+#include "platform/formats/code_page.h"
 
 namespace lint {
 namespace {
