@@ -1,15 +1,16 @@
 #include "tools/lint/display_profile.h"
 
-#include <algorithm>
-
+#include "app/display_metrics.h"
 #include "platform/device.h"
 
 namespace lint {
 
+int DisplayProfile::scale(int v) const {
+  return scaleLength(v, dpi);
+}
+
 int DisplayProfile::resolutionClass() const {
-  int larger = std::max(width, height);
-  if (larger < 480) return 0;
-  return larger <= 640 ? 1 : 2;
+  return ResolutionClass(width, height);
 }
 
 std::string DisplayProfile::name() const {

@@ -1,6 +1,5 @@
 // The screen a content folder is made for, named as the device's --display option names it, with the
-// program's rules for lengths: 96-dpi lengths scaled by the density, and the layout class by the
-// larger side of the screen.
+// program's own rules for lengths and layout classes.
 #pragma once
 
 #include <string>
@@ -12,9 +11,9 @@ struct DisplayProfile {
   int height = 640;
   int dpi = 192;
 
-  // A 96-dpi length on this screen: (v * dpi + 48) / 96, negative lengths as the negated positive.
-  int scale(int v) const { return v < 0 ? -scale(-v) : (v * dpi + 48) / 96; }
-  // 0 below 480 pixels on the larger side, 1 up to 640, 2 above.
+  // A 96-dpi length on this screen, scaled as the program scales it.
+  int scale(int v) const;
+  // The program's layout class of this screen (0, 1, 2).
   int resolutionClass() const;
   // Height of the screen between the navigation bar and the menu bar.
   int clientHeight() const { return height - 2 * scale(26); }

@@ -1,7 +1,7 @@
 // The parts of the program's layout that decide whether a text fits: the captioned buttons with their
 // face picture, caption offset and font per layout class, and the place dialog's title box.
-// These copy the program's layout constants until the program's layout code can be called for them;
-// then this table goes and the lint asks the layout.
+// The program's layout (createControls, app/screen_layout.cpp) keeps these constants to itself; this
+// copy goes once the layout answers them. Lengths are scaled with the program's own scaling.
 #pragma once
 
 #include "tools/lint/display_profile.h"
