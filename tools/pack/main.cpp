@@ -49,12 +49,8 @@ int list(const std::string& file) {
 
 // The store is written whole or not at all, so a failed run never leaves half a store behind.
 bool writeStore(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return toolfile::replaceFile(path, [&](const std::string& temporary) {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    return out.write(reinterpret_cast<const char*>(bytes.data()),
-                     static_cast<std::streamsize>(bytes.size())) &&
-           out.flush();
-  });
+  return toolfile::writeWholeFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 int packStore(const std::string& source, const std::string& output, uint16_t machine) {
