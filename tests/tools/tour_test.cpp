@@ -1,0 +1,124 @@
+// quellar-tour on the demo festival at every profile: every screen of every language is pictured at the
+// screen's size, the day list shows event rows and the map its markers, and the contact sheet holds
+// every picture and loads whole in a real browser.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/formats/picture_decode.h"
+#include "tests/support/temp_folder.h"
+#include "tests/tools/tool_run.h"
+
+namespace {
+
+using testtools::run;
+using testtools::tool;
+
+constexpr const char* kLanguages[] = {"ru", "en", "ge"};
+constexpr const char* kScreens[] = {
+    "start",          "main",           "main-menu",      "history", "programme-day1", "programme-day2",
+    "programme-day3", "programme-day4", "programme-menu", "map",     "map-place"};
+constexpr size_t kPictures = std::size(kLanguages) * std::size(kScreens);
+
+struct Profile {
+  const char* name;
+  int width, height;
+};
+constexpr Profile kProfiles[] = {
+    {"qvga", 240, 320}, {"vga", 480, 640}, {"wvga", 480, 800}, {"kiosk", 800, 480}};
+
+std::string demo(const std::string& profile) {
+  return std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
+}
+
+plat::Picture picture(const std::string& file) {
+  plat::Picture p;
+  std::string error;
+  std::vector<uint8_t> bytes = support::readBytes(file);
+  EXPECT_TRUE(plat::decodePicture(bytes, p, error)) << file << ": " << error;
+  return p;
+}
+
+// How many pixels of the picture have the colour (blue, green, red).
+size_t count(const plat::Picture& p, const uint8_t* bgr) {
+  size_t n = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (std::equal(bgr, bgr + 3, p.at(x, y))) ++n;
+  return n;
+}
+
+// The colour at the centre of a demo picture: the middle of a marker.
+std::vector<uint8_t> centreOf(const std::string& file) {
+  plat::Picture p = picture(file);
+  const uint8_t* c = p.at(p.width / 2, p.height / 2);
+  return {c[0], c[1], c[2]};
+}
+
+TEST(TourTool, PicturesEveryScreenOfTheDemoAtEveryProfile) {
+  for (const Profile& profile : kProfiles) {
+    SCOPED_TRACE(profile.name);
+    ASSERT_TRUE(std::filesystem::exists(demo(profile.name) + "/resources.dat"));
+    support::TempFolder out;
+    testtools::Run r = run(tool("quellar-tour"), {"--display", profile.name, demo(profile.name), out.path()});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("tour: 33/33 screens"), std::string::npos) << r.out;
+    for (const char* language : kLanguages)
+      for (const char* screen : kScreens) {
+        plat::Picture p = picture(out.host(std::string(language) + "/" + screen + ".png"));
+        EXPECT_EQ(p.width, profile.width) << language << "/" << screen;
+        EXPECT_EQ(p.height, profile.height) << language << "/" << screen;
+      }
+    // The day list's rows stand on bands of this colour, one per event.
+    const uint8_t band[] = {119, 145, 161};
+    plat::Picture day = picture(out.host("en/programme-day1.png"));
+    EXPECT_GT(count(day, band), size_t(profile.width) * 10) << "no event rows";
+    // The map link's place carries the highlight marker, other places theirs.
+    std::string pictures = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + profile.name;
+    plat::Picture map = picture(out.host("en/map-place.png"));
+    EXPECT_GT(count(map, centreOf(pictures + "/119.png").data()), 0u) << "no highlighted place";
+    EXPECT_GT(count(map, centreOf(pictures + "/123.png").data()) +
+                  count(picture(out.host("en/map.png")), centreOf(pictures + "/123.png").data()),
+              0u)
+        << "no place markers";
+    std::string sheet = support::readText(out.host("index.html"));
+    size_t images = 0;
+    for (size_t at = sheet.find("<img "); at != std::string::npos; at = sheet.find("<img ", at + 1)) ++images;
+    EXPECT_EQ(images, kPictures);
+    EXPECT_NE(sheet.find("No problems found."), std::string::npos);
+  }
+}
+
+// The lint's findings head the sheet, and a picture that is gone shows up as broken in the browser.
+TEST(TourTool, TheContactSheetLoadsWholeInABrowser) {
+  if (!testtools::installed("chromium"))
+    GTEST_SKIP() << "chromium is not installed (scripts/setup.sh installs it)";
+  support::TempFolder out;
+  testtools::Run r = run(tool("quellar-tour"), {"--display", "qvga", demo("qvga"), out.path()});
+  ASSERT_EQ(r.code, 0) << r.out;
+  auto browse = [&](const std::vector<std::string>& what) {
+    std::vector<std::string> args = {"--headless",
+                                     "--disable-gpu",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + out.host("browser"),
+                                     "--window-size=1200,900"};
+    if (geteuid() == 0) args.push_back("--no-sandbox");
+    args.insert(args.end(), what.begin(), what.end());
+    args.push_back("file://" + out.host("index.html"));
+    return run("chromium", args);
+  };
+  testtools::Run dom = browse({"--dump-dom"});
+  EXPECT_NE(dom.out.find(std::to_string(kPictures) + " pictures, 0 broken"), std::string::npos) << dom.out;
+  testtools::Run shot = browse({"--screenshot=" + out.host("sheet.png")});
+  plat::Picture sheet = picture(out.host("sheet.png"));
+  EXPECT_EQ(sheet.width, 1200) << shot.out;
+
+  std::filesystem::remove(out.host("en/map.png"));
+  dom = browse({"--dump-dom"});
+  EXPECT_NE(dom.out.find(std::to_string(kPictures) + " pictures, 1 broken"), std::string::npos) << dom.out;
+}
+
+}  // namespace
