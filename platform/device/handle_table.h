@@ -2,6 +2,11 @@
 // destroyed or foreign handle is recognised and refused instead of dereferenced. Freed slots are reused
 // oldest first and only once many are free, and each reuse bumps the slot's 20-bit generation: a
 // stale handle would need a billion reuses of the table to come back to life.
+//
+// The tables, like the rest of the device's state, are made on first use and never destroyed: a
+// program's global objects (controls that hold windows and bitmaps) are destroyed after main returns,
+// after anything made on first use would be, and may still call the device then. Their calls find
+// the handles dead and answer failure.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 namespace plat {
 
 Screen& screen() {
-  static Screen s;
+  static Screen& s = *new Screen;
   return s;
 }
 

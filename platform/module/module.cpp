@@ -46,7 +46,7 @@ struct ModuleObject {
 };
 
 HandleTable<ModuleObject>& modules() {
-  static HandleTable<ModuleObject> table(HandleTag::Module);
+  static HandleTable<ModuleObject>& table = *new HandleTable<ModuleObject>(HandleTag::Module);
   return table;
 }
 

@@ -8,7 +8,7 @@
 namespace plat {
 
 HandleTable<MenuObject>& menus() {
-  static HandleTable<MenuObject> table(HandleTag::Menu);
+  static HandleTable<MenuObject>& table = *new HandleTable<MenuObject>(HandleTag::Menu);
   return table;
 }
 

@@ -145,7 +145,7 @@ class Registry {
 };
 
 Registry& registry() {
-  static Registry instance;
+  static Registry& instance = *new Registry;
   return instance;
 }
 
@@ -155,7 +155,7 @@ struct OpenKey {
 };
 
 HandleTable<OpenKey>& keyHandles() {
-  static HandleTable<OpenKey> table(HandleTag::Key);
+  static HandleTable<OpenKey>& table = *new HandleTable<OpenKey>(HandleTag::Key);
   return table;
 }
 

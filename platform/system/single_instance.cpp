@@ -266,12 +266,12 @@ class Service {
 };
 
 Service& service() {
-  static Service s;
+  static Service& s = *new Service;
   return s;
 }
 
 std::vector<Remote>& remotes() {
-  static std::vector<Remote> list;
+  static std::vector<Remote>& list = *new std::vector<Remote>;
   return list;
 }
 

@@ -15,7 +15,7 @@ struct InputState {
 };
 
 InputState& state() {
-  static InputState s;
+  static InputState& s = *new InputState;
   return s;
 }
 

@@ -32,7 +32,7 @@ struct Queue {
 };
 
 Queue& queue() {
-  static Queue q;
+  static Queue& q = *new Queue;
   return q;
 }
 

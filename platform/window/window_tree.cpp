@@ -13,12 +13,12 @@ namespace plat {
 namespace {
 
 HandleTable<Window>& windows() {
-  static HandleTable<Window> table(HandleTag::Window);
+  static HandleTable<Window>& table = *new HandleTable<Window>(HandleTag::Window);
   return table;
 }
 
 std::vector<HWND>& topLevel() {
-  static std::vector<HWND> list;
+  static std::vector<HWND>& list = *new std::vector<HWND>;
   return list;
 }
 
