@@ -71,6 +71,16 @@ class HandleTable {
 
   size_t size() const { return live_; }
 
+  // Removes every object for which drop(object) holds (what a stopping device frees).
+  template <class F>
+  void removeIf(F drop) {
+    std::vector<uintptr_t> dropped;
+    forEach([&](uintptr_t handle, const T& object) {
+      if (drop(object)) dropped.push_back(handle);
+    });
+    for (uintptr_t handle : dropped) remove(handle);
+  }
+
   // Calls f(handle, object) for every live object, in index order.
   template <class F>
   void forEach(F f) const {
