@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "map/map_header.h"
+#include "platform/formats/map_header.h"
 
 bool MapImage::open(LPCWSTR path) {
   close();

@@ -9,6 +9,11 @@
 
 namespace device {
 
+// The four kinds of screen the program serves, each with demo content of its own: the classic handheld
+// (qvga 240x320@96), the high-density handheld (vga 480x640@192, the default), the tall high-density
+// handheld (wvga 480x800@192, portrait) and the landscape touch panel of a kiosk (kiosk 800x480@96).
+enum class Profile { Qvga, Vga, Wvga, Kiosk };
+
 struct Options {
   int width = 480;  // the device screen; --display, default vga
   int height = 640;
@@ -21,6 +26,15 @@ struct Options {
   std::string config;  // --config DIR; empty: $XDG_CONFIG_HOME/quellar, else ~/.config/quellar
   std::string exe;     // argv[0], to find the executable's folder
 };
+
+// The profile's name ("qvga", "vga", "wvga", "kiosk"): also the name of its demo content folder,
+// demo/<name> in the build tree and share/quellar/<name> installed.
+const char* profileName(Profile profile);
+// Sets the screen of the options to the profile's size and density.
+void setProfile(Options& options, Profile profile);
+// The profile whose demo content a screen of any size uses: a larger side under 480 is qvga; up to 640
+// vga; beyond that wvga in portrait and kiosk in landscape.
+Profile profileOf(int width, int height);
 
 // Takes the device options out of argv (argc shrinks); false with a message for a bad option.
 bool parseOptions(int& argc, char** argv, Options& options, std::string& error);

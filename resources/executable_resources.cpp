@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/module.h"
+#include "platform/module/module.h"
 #include "platform/win_module.h"
 #include "resources/icon_images.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "map/map_picture.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 namespace {
 

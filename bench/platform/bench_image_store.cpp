@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "tools/pack/pe_writer.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/registry_file.h"
+#include "platform/system/registry_file.h"
 #include "platform/win_system.h"
 
 namespace {

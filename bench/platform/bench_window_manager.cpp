@@ -1,8 +1,8 @@
 // The window manager's hot paths at the program's scale: a main window with 30 child controls.
 #include <benchmark/benchmark.h>
 
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/window_manager.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/window/window_manager.h"
 
 namespace {
 

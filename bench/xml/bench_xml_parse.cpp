@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "content/event_catalog.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "xml/xml_reader.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "map/map_picture.h"
-#include "platform/internal/live_objects.h"
-#include "platform/paths.h"
+#include "platform/device/live_objects.h"
+#include "platform/system/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string path = "/tmp/quellar-fuzz-map-" + std::to_string(getpid()) + ".map";

@@ -2,7 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/gdi/picture_bitmap.h"
 #include "platform/win_gdi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/image_decode.h"
-#include "platform/pe_resources.h"
+#include "platform/formats/pe_resources.h"
+#include "platform/formats/picture_decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::PeResources reader;

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/shell.h"
-#include "platform/internal/window_manager.h"
-#include "platform/module.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/module/module.h"
+#include "platform/shell/shell.h"
 #include "platform/win_module.h"
 #include "platform/win_resources.h"
 #include "platform/win_shell.h"
+#include "platform/window/window_manager.h"
 
 namespace {
 

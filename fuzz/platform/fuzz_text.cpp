@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/font_cache.h"
-#include "platform/text_render.h"
+#include "platform/text/font_cache.h"
+#include "platform/text/text_render.h"
 
 namespace {
 

@@ -7,19 +7,24 @@
 // SDL window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 
-#include "platform/display_driver.h"
+#include "platform/device/device_description.h"
+#include "platform/device/display_driver.h"
+#include "platform/device/rect.h"
+#include "platform/headless/headless_control.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
-#include "platform/internal/device_description.h"
+#include "platform/win_window.h"
 
 namespace plat {
 
@@ -68,7 +73,7 @@ void middle(const RECT& r, int& x, int& y) {
 
 class HeadlessDisplay final : public DisplayDriver {
  public:
-  bool open(const device::Options& options, std::string& error) override {
+  bool open(const DisplayOptions& options, std::string& error) override {
     width_ = options.width;
     height_ = options.height;
     dpi_ = options.dpi;
@@ -95,8 +100,22 @@ class HeadlessDisplay final : public DisplayDriver {
   int height() const override { return height_; }
   int dpi() const override { return dpi_; }
 
-  // The frame buffer is the picture; snapshots read it when the script asks.
-  void present(const Screen&, const Region&) override {}
+  // The display keeps its own copy of the screen: what snapshots show.
+  void present(const FramePixels& screen, std::span<const RECT> changed) override {
+    if (frameWidth_ != screen.width || frameHeight_ != screen.height) {
+      frameWidth_ = std::max(screen.width, 0);
+      frameHeight_ = std::max(screen.height, 0);
+      frame_.assign(size_t(frameWidth_) * frameHeight_ * 3, 0xFF);
+    }
+    RECT all{0, 0, frameWidth_, frameHeight_};
+    for (const RECT& r : changed) {
+      RECT c = rectIntersect(r, all);
+      if (rectEmpty(c)) continue;
+      size_t bytes = size_t(c.right - c.left) * 3;
+      for (int y = c.top; y < c.bottom; ++y)
+        std::memcpy(frame_.data() + (size_t(y) * frameWidth_ + c.left) * 3, screen.at(c.left, y), bytes);
+    }
+  }
 
   bool waitEvent(int64_t deadline, InputEvent& event) override {
     if (takeWake()) return wakeEvent(event);
@@ -105,13 +124,47 @@ class HeadlessDisplay final : public DisplayDriver {
       if (step == Step::Event) return true;
       if (step == Step::Deadline) return false;
     }
+    // Played from code: the commands are used up where the player's own loop waits.
+    if (playing_ && playerWaiting_) {
+      idle_ = true;
+      PostMessage(nullptr, WM_NULL, 0, 0);  // GetMessage returns, and the player's loop sees idle_
+      return wakeEvent(event);
+    }
     return closeRequest(event);
   }
 
+  bool play(std::vector<ScriptCommand> commands, std::string& error) {
+    if (playing_) {  // from a Call: these come next
+      commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(insertAt_),
+                       std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+      insertAt_ += commands.size();
+      return true;
+    }
+    commands_.insert(commands_.end(), std::make_move_iterator(commands.begin()),
+                     std::make_move_iterator(commands.end()));
+    playing_ = true;
+    idle_ = false;
+    closeRequests_ = 0;
+    while (!idle_) {
+      MSG msg;
+      playerWaiting_ = true;  // a waitEvent now comes from this loop, not from a dialog's or a menu's
+      BOOL got = GetMessage(&msg, nullptr, 0, 0);
+      playerWaiting_ = false;
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
+      if (got <= 0) break;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+    playing_ = false;
+    if (!failed_) return true;
+    error = failure_;
+    failed_ = false;
+    next_ = commands_.size();
+    phase_ = 0;
+    return false;
+  }
+
   int64_t now() const override { return clock_.now(); }
-  void setBusy(bool) override {}
-  void setTitle(const std::string&) override {}
-  void setIcon(HBITMAP) override {}
 
   int finish(int exitCode) override {
     if (failed_) return kScriptFailure;
@@ -162,6 +215,8 @@ class HeadlessDisplay final : public DisplayDriver {
         return windows(c);
       case Kind::ExpectExit:
         return fail(c, "expect-exit: the program is still running");
+      case Kind::Call:
+        return call(c, event);
     }
     return fail(c, "unknown command");
   }
@@ -272,7 +327,8 @@ class HeadlessDisplay final : public DisplayDriver {
 
   Step snapshot(const ScriptCommand& c) {
     std::string error;
-    if (!writePng(c.file, screen().pixels, error)) return fail(c, "snapshot: " + error);
+    FramePixels frame{frame_.data(), frameWidth_, frameHeight_, ptrdiff_t(frameWidth_) * 3};
+    if (!writePng(c.file, frame, error)) return fail(c, "snapshot: " + error);
     return done();
   }
 
@@ -280,6 +336,18 @@ class HeadlessDisplay final : public DisplayDriver {
     std::string error;
     if (!writeText(c.file, windowTreeJson(describeDevice()), error)) return fail(c, "windows: " + error);
     return done();
+  }
+
+  Step call(const ScriptCommand& c, InputEvent& event) {
+    std::function<void()> code = c.call;  // a copy: the code may queue commands
+    done();
+    insertAt_ = next_;
+    bool waiting = playerWaiting_;
+    playerWaiting_ = false;  // loops the code runs are nested ones
+    if (code) code();
+    playerWaiting_ = waiting;
+    wakeEvent(event);  // the loop handles what the code posted before the next command
+    return Step::Event;
   }
 
   // The line cannot be carried out: the rest of the script is dropped and the run ends with code 3.
@@ -290,6 +358,8 @@ class HeadlessDisplay final : public DisplayDriver {
   }
 
   void report(const ScriptCommand& c, const std::string& message) {
+    failure_ = std::to_string(c.line) + ": " + message;
+    if (playing_) return;
     fprintf(stderr, "%s:%d: %s\n", scriptName_.c_str(), c.line, message.c_str());
   }
 
@@ -332,6 +402,16 @@ class HeadlessDisplay final : public DisplayDriver {
   bool failed_ = false;
   int closeRequests_ = 0;
   VirtualClock clock_;
+  std::string failure_;         // the last line that could not be carried out
+  std::vector<uint8_t> frame_;  // the screen as last presented, rows top down without padding
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
+
+  // Played from code (playHeadless).
+  bool playing_ = false;
+  bool idle_ = false;
+  bool playerWaiting_ = false;  // the player's own loop is waiting for input
+  size_t insertAt_ = 0;         // where commands queued by a Call go
 
   std::mutex wakeMutex_;
   std::condition_variable wakeSignal_;
@@ -342,6 +422,19 @@ class HeadlessDisplay final : public DisplayDriver {
 
 std::unique_ptr<DisplayDriver> createHeadlessDisplay() {
   return std::make_unique<HeadlessDisplay>();
+}
+
+bool playHeadless(std::vector<ScriptCommand> commands, std::string& error) {
+  auto* headless = dynamic_cast<HeadlessDisplay*>(display());
+  if (!headless) {
+    error = "the device does not run on the headless display";
+    return false;
+  }
+  return headless->play(std::move(commands), error);
+}
+
+std::string headlessWindowTree() {
+  return windowTreeJson(describeDevice());
 }
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct ScriptCommand {
     Snapshot,    // file: PNG of the screen
     Windows,     // file: the window tree as JSON
     ExpectExit,  // the program must have ended by itself
+    Call,        // call: code run when the program's loop reaches this point (never in a script file)
   };
   Kind kind = Kind::Tap;
   int line = 0;  // 1-based line of the script
@@ -33,6 +35,7 @@ struct ScriptCommand {
   bool right = false;
   int64_t ms = 0;
   std::string file;
+  std::function<void()> call;
 };
 
 // Limits of the values a line may give.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/code_page.h"
+#include "platform/formats/code_page.h"
 
 namespace plat {
 

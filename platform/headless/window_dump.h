@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/internal/device_description.h"
+#include "platform/device/device_description.h"
 
 namespace plat {
 

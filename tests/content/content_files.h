@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 
 inline std::u16string writeContentFile(const std::string& name, const std::string& bytes) {
   // Tests run in parallel processes: the test's own name keeps their files apart.

@@ -3,12 +3,14 @@
 #include "content/image_cache.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstdlib>
 
-#include "platform/internal/live_objects.h"
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "platform/device.h"
+#include "tests/support/leak_check.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -31,8 +33,7 @@ class ImageCacheTest : public ::testing::Test {
   }
   void TearDown() override {
     ImageCache::destroyInstance();
-    EXPECT_EQ(plat::liveGdiObjects(), gdiBefore);
-    EXPECT_EQ(plat::liveModules(), 0u);
+    leaks.expectNothingLeft();
   }
   std::string debugOutputOf(int id) {
     setenv("QUELLAR_DEBUG", "1", 1);
@@ -44,8 +45,8 @@ class ImageCacheTest : public ::testing::Test {
     return text;
   }
 
-  size_t gdiBefore = plat::liveGdiObjects();
-  testfiles::Folder folder;
+  support::LeakCheck leaks;
+  support::TempFolder folder;
   ImageCache* cache = nullptr;
 };
 
@@ -110,7 +111,7 @@ TEST_F(ImageCacheTest, CloseFreesEverythingWhateverTheCounts) {
   EXPECT_FALSE(alive(b));
   EXPECT_TRUE(cache->entries().empty());
   EXPECT_EQ(cache->module(), nullptr);
-  EXPECT_EQ(plat::liveModules(), 0u);
+  EXPECT_EQ(device::liveObjects().modules, 0u);
   // Without a store every acquire fails, with the debug line.
   EXPECT_EQ(debugOutputOf(104), "No memory for load image!\r\n");
 }
@@ -119,10 +120,10 @@ TEST_F(ImageCacheTest, OpenReplacesTheStoreAndAMissingStoreLeavesNone) {
   cache->acquire(104);
   cache->open(folder.device("resources.dat").c_str());
   EXPECT_TRUE(cache->entries().empty());
-  EXPECT_EQ(plat::liveModules(), 1u);
+  EXPECT_EQ(device::liveObjects().modules, 1u);
   cache->open(folder.device("missing.dat").c_str());
   EXPECT_EQ(cache->module(), nullptr);
-  EXPECT_EQ(plat::liveModules(), 0u);
+  EXPECT_EQ(device::liveObjects().modules, 0u);
   EXPECT_EQ(debugOutputOf(104), "No memory for load image!\r\n");
 }
 

@@ -5,19 +5,15 @@
 #include "controls/offscreen_surface.h"
 #include "controls/scoped_pen.h"
 #include "controls/sprite.h"
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "tests/support/gdi_canvas.h"
+#include "tests/support/leak_check.h"
 
 namespace {
 
 class DrawingHelpersTest : public ::testing::Test {
  protected:
-  void TearDown() override {
-    EXPECT_EQ(plat::liveGdiObjects(), gdiBefore);
-    EXPECT_EQ(plat::liveDeviceContexts(), dcBefore);
-  }
-  size_t gdiBefore = plat::liveGdiObjects();
-  size_t dcBefore = plat::liveDeviceContexts();
+  void TearDown() override { leaks.expectNothingLeft(); }
+  support::LeakCheck leaks;
 };
 
 TEST_F(DrawingHelpersTest, FillWritesVisibleColumnsOnly) {

@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "map/map_image.h"
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
-#include "tests/platform/module_files.h"
+#include "tests/support/gdi_canvas.h"
+#include "tests/support/leak_check.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ std::vector<uint8_t> mapFile(int32_t w, int32_t h, const std::vector<uint8_t>& p
 
 class MapPictureTest : public ::testing::Test {
  protected:
-  void TearDown() override { EXPECT_EQ(plat::liveKernelHandles(), kernelBefore); }
-  testfiles::Folder folder;
-  size_t kernelBefore = plat::liveKernelHandles();
+  void TearDown() override { leaks.expectNothingLeft(); }
+  support::TempFolder folder;
+  support::LeakCheck leaks;
 };
 
 TEST_F(MapPictureTest, FiveByTwoLandsBottomUp) {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/formats/code_page.h"
 #include "platform/win_system.h"
 
 namespace {

@@ -48,11 +48,12 @@ TEST(DeviceOptions, DisplayProfilesAndSizes) {
   } cases[] = {
       {{"--display", "qvga"}, 240, 320, 96},
       {{"--display", "vga"}, 480, 640, 192},
-      {{"--display", "wvga"}, 800, 480, 192},
-      {{"--display=wvga"}, 800, 480, 192},
+      {{"--display", "wvga"}, 480, 800, 192},
+      {{"--display=wvga"}, 480, 800, 192},
+      {{"--display", "kiosk"}, 800, 480, 96},
       {{"--display", "640x480"}, 640, 480, 96},
       {{"--display", "320x240@131"}, 320, 240, 131},
-      {{"--display", "qvga", "--display", "wvga"}, 800, 480, 192},  // the last one counts
+      {{"--display", "qvga", "--display", "kiosk"}, 800, 480, 96},  // the last one counts
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
@@ -60,6 +61,24 @@ TEST(DeviceOptions, DisplayProfilesAndSizes) {
     EXPECT_EQ(p.options.width, c.width) << c.args.back();
     EXPECT_EQ(p.options.height, c.height) << c.args.back();
     EXPECT_EQ(p.options.dpi, c.dpi) << c.args.back();
+  }
+}
+
+TEST(DeviceOptions, EveryScreenUsesTheDemoContentOfOneProfile) {
+  struct Case {
+    int width, height;
+    const char* profile;
+  } cases[] = {{240, 320, "qvga"},    {320, 240, "qvga"}, {479, 479, "qvga"},  {480, 640, "vga"},
+               {640, 480, "vga"},     {480, 800, "wvga"}, {600, 1024, "wvga"}, {800, 480, "kiosk"},
+               {1920, 1080, "kiosk"}, {800, 800, "wvga"}};
+  for (const Case& c : cases)
+    EXPECT_STREQ(device::profileName(device::profileOf(c.width, c.height)), c.profile)
+        << c.width << "x" << c.height;
+  for (device::Profile p :
+       {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga, device::Profile::Kiosk}) {
+    device::Options o;
+    device::setProfile(o, p);
+    EXPECT_EQ(device::profileOf(o.width, o.height), p) << device::profileName(p);
   }
 }
 

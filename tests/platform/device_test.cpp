@@ -1,19 +1,20 @@
 // The device's life: start on a profile, run a program's entry on a script, stop with everything freed.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/device.h"
-#include "platform/display_driver.h"
-#include "platform/internal/gdi_objects.h"
-#include "platform/paths.h"
+#include "platform/device/display_driver.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_menu.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -33,12 +34,13 @@ LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 TEST(Device, StartsOnEachProfileAndStopFreesWhatWasLeft) {
-  TempFolder folder;
+  support::TempFolder folder;
   std::string script = folder.write("s.txt", "tap 5 40\n");
   struct Case {
     const char* display;
     int width, height, dpi;
-  } cases[] = {{"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 800, 480, 192}};
+  } cases[] = {
+      {"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 480, 800, 192}, {"kiosk", 800, 480, 96}};
   for (const Case& c : cases) {
     std::vector<std::string> args = {"quellar", "--headless", "--display",   c.display,  "--script",
                                      script,    "--content",  folder.path(), "--config", folder / "config"};
@@ -83,7 +85,7 @@ TEST(Device, StartsOnEachProfileAndStopFreesWhatWasLeft) {
 }
 
 TEST(Device, StartFailsWithAMessage) {
-  TempFolder folder;
+  support::TempFolder folder;
   struct Case {
     std::string script;  // the script's text; empty: no script
     std::string content;
@@ -132,7 +134,7 @@ int quitsAtOnce(HINSTANCE, HINSTANCE, LPWSTR, int) {
 }
 
 int runScript(device::Entry entry, const std::string& script, std::vector<std::string> extra = {}) {
-  TempFolder folder;
+  support::TempFolder folder;
   std::vector<std::string> args = {"quellar", "--headless", "--display", "qvga", "--content", folder.path()};
   if (!script.empty()) args.insert(args.end(), {"--script", folder.write("s.txt", script)});
   args.insert(args.end(), extra.begin(), extra.end());

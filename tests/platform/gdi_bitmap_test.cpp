@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "platform/device/live_objects.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "tests/platform/gdi_canvas.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // selected and stock objects survive DeleteObject, and dead or foreign handles answer failure.
 #include <gtest/gtest.h>
 
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Shapes: FillRect, Rectangle with every pen and brush combination, lines with their end point left out.
 #include <gtest/gtest.h>
 
-#include "tests/platform/gdi_canvas.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

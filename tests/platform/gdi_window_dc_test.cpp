@@ -2,9 +2,9 @@
 // inside the clip region the window manager gives, and is recorded in the screen's dirty region.
 #include <gtest/gtest.h>
 
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Handle tables: live handles resolve, dead and foreign ones never do, also after heavy reuse.
-#include "platform/internal/handle_table.h"
+#include "platform/device/handle_table.h"
 
 #include <gtest/gtest.h>
 

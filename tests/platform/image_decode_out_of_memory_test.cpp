@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/image_decode.h"
-#include "tests/platform/picture_files.h"
+#include "platform/formats/picture_decode.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 std::atomic<size_t> refuseAbove{~size_t{0}};

@@ -1,12 +1,13 @@
 // Picture decoding: every format to the same plain picture, exact where the format is lossless, and
 // broken or hostile files refused with a reason instead of read past their end.
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/gdi/picture_bitmap.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/internal/live_objects.h"
+#include "platform/device/live_objects.h"
 #include "platform/win_gdi.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 

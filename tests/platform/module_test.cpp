@@ -2,17 +2,18 @@
 // and hostile modules are refused without a read outside the file, and built-in modules answer the
 // same functions.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstring>
 
-#include "platform/internal/live_objects.h"
-#include "platform/module.h"
-#include "platform/pe_resources.h"
+#include "platform/device/live_objects.h"
+#include "platform/formats/pe_resources.h"
+#include "platform/module/module.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -30,7 +31,7 @@ class ModuleTest : public ::testing::Test {
     folder.write("store.dat", bytes);
     return LoadLibrary(folder.device("store.dat").c_str());
   }
-  testfiles::Folder folder;
+  support::TempFolder folder;
 };
 
 TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {

@@ -1,13 +1,14 @@
 // Device and host paths, the content and config folders, and the executable's path.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(Paths, HostToDevice) {
 }
 
 TEST(Paths, ModuleFileNameIsTheExecutableInTheContentFolder) {
-  TempFolder folder;
+  support::TempFolder folder;
   plat::setContentFolder(folder.path() + "//");
   EXPECT_EQ(plat::contentFolder(), folder.path());
   std::u16string expected = plat::devicePath(folder.path()) + u"\\quellar.exe";
@@ -74,7 +75,7 @@ TEST(Paths, RelativeFoldersAreTakenFromTheCurrentDirectory) {
 }
 
 TEST(Paths, ContentFolderOrder) {
-  TempFolder root;
+  support::TempFolder root;
   for (const char* name : {"exe", "installed", "build", "bare"})
     std::filesystem::create_directory(root / name);
   for (const char* name : {"exe", "installed", "build"})

@@ -2,6 +2,7 @@
 // read as far as they parse, and atomic writes that fail cleanly.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <chrono>
 #include <cstring>
@@ -9,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class Registry : public ::testing::Test {
     return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
   }
 
-  TempFolder folder_;
+  support::TempFolder folder_;
   std::string config_ = folder_ / "config";
 };
 
@@ -68,7 +69,7 @@ TEST_F(Registry, CreateSetReopenQuery) {
   EXPECT_EQ(setDword(key, u"Language", 2), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
-  std::string text = readWhole(file());
+  std::string text = support::readText(file());
   EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n", 0), 0u) << text;
   EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\Calvorn\\Quellar]\n\"Language\"=dword:00000002\n"),
             std::string::npos)
@@ -188,7 +189,7 @@ TEST_F(Registry, DamagedFilesAreReadAsFarAsTheyParse) {
     writeFile(c.text);
     EXPECT_EQ(dword(u"A"), c.a) << c.what;
     EXPECT_EQ(dword(u"B"), c.b) << c.what;
-    EXPECT_EQ(readWhole(file()), c.text) << c.what << ": reading wrote the file";
+    EXPECT_EQ(support::readText(file()), c.text) << c.what << ": reading wrote the file";
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(Registry, AHugeFileIsReadOnlyAsFarAsTheCap) {
   HKEY key = create();
   EXPECT_EQ(setDword(key, u"C", 3), ERROR_SUCCESS);
   RegCloseKey(key);
-  EXPECT_LT(readWhole(file()).size(), 1000u);
+  EXPECT_LT(support::readText(file()).size(), 1000u);
   restart();
   EXPECT_EQ(dword(u"A"), 1u);
   EXPECT_EQ(dword(u"C"), 3u);

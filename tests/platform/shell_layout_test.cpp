@@ -1,7 +1,7 @@
 // The shell's geometry: bars, soft keys and pop-up menus placed and kept on the screen.
 #include <gtest/gtest.h>
 
-#include "platform/internal/shell_layout.h"
+#include "platform/shell/shell_layout.h"
 #include "platform/win_menu.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Menus as data: insertion by position and by command, shared submenus, and destruction.
 #include <gtest/gtest.h>
 
-#include "platform/internal/live_objects.h"
-#include "platform/internal/menus.h"
+#include "platform/device/live_objects.h"
+#include "platform/shell/menus.h"
 
 namespace {
 

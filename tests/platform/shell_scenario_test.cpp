@@ -3,6 +3,7 @@
 // page opened from it. The window-tree dumps and a snapshot show what was on the screen.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,7 @@
 #include <sstream>
 
 #include "platform/device.h"
-#include "platform/internal/device_description.h"
+#include "platform/device/device_description.h"
 #include "platform/win_dialog.h"
 #include "platform/win_menu.h"
 #include "platform/win_module.h"
@@ -18,7 +19,7 @@
 #include "platform/win_shell.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ Picture readPng(const std::string& path) {
 }
 
 TEST(ShellScenario, MenusDialogsAndSoftKeysOnTheHeadlessDevice) {
-  TempFolder folder;
+  support::TempFolder folder;
   std::string out = folder.path();
   std::ofstream(folder / "script") << "windows " << out << "/start.json\n"
                                    << "softkey right\n"

@@ -2,15 +2,16 @@
 // last error, through device paths.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <filesystem>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/internal/live_objects.h"
-#include "platform/paths.h"
+#include "platform/device/live_objects.h"
+#include "platform/system/paths.h"
 #include "platform/win_system.h"
-#include "tests/platform/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class SystemFiles : public ::testing::Test {
     EXPECT_EQ(plat::liveKernelHandles(), liveAtStart_) << "kernel handle or view leaked";
   }
 
-  TempFolder folder_;
+  support::TempFolder folder_;
   size_t liveAtStart_ = 0;
 };
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "platform/win_system.h"
 
 namespace {

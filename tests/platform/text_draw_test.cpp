@@ -6,9 +6,9 @@
 #include <climits>
 
 #include "arial_font.h"
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/live_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

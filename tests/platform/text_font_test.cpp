@@ -6,9 +6,9 @@
 #include <climits>
 #include <string>
 
-#include "platform/font_cache.h"
-#include "platform/font_resolver.h"
-#include "platform/text_render.h"
+#include "platform/text/font_cache.h"
+#include "platform/text/font_resolver.h"
+#include "platform/text/text_render.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_layout.h"
+#include "platform/text/text_layout.h"
 #include "platform/win_gdi.h"
 
 namespace {

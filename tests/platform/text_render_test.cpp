@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "arial_font.h"
-#include "platform/font_cache.h"
-#include "platform/text_render.h"
+#include "platform/text/font_cache.h"
+#include "platform/text/text_render.h"
 
 // Found by argument lookup, so at file scope beside RECT; static to stay out of other test files' way.
 static bool operator==(const RECT& a, const RECT& b) {

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/gdi/gdi_objects.h"
 #include "platform/headless/png_snapshot.h"
-#include "platform/internal/gdi_objects.h"
-#include "tests/platform/gdi_canvas.h"
+#include "tests/support/gdi_canvas.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "message_recorder.h"
-#include "platform/internal/gdi_objects.h"
-#include "platform/internal/live_objects.h"
-#include "platform/internal/window_manager.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/window/window_manager.h"
 #include "scripted_display.h"
 
 namespace wmtest {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <functional>
 
-#include "platform/internal/device_description.h"
+#include "platform/device/device_description.h"
 #include "window_fixture.h"
 
 namespace wmtest {

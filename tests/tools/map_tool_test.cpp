@@ -1,9 +1,10 @@
 // quellar-map: a PNG becomes a map file of the documented layout and comes back unchanged, its
 // transparency over white; a broken map file or a picture the device cannot hold is refused with its name.
 #include <gtest/gtest.h>
+#include <filesystem>
 
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -12,26 +13,26 @@ using testtools::run;
 using testtools::tool;
 
 TEST(MapTool, PictureToMapAndBack) {
-  testfiles::Folder folder;
+  support::TempFolder folder;
   const plat::Picture source = testpics::pattern(5, 2);
   folder.write("map.png", testpics::png(source));
   testtools::Run toMap = run(tool("quellar-map"), {folder.host("map.png"), folder.host("data.map")});
   ASSERT_EQ(toMap.code, 0) << toMap.out;
   std::vector<uint8_t> expected = {5, 0, 0, 0, 2, 0, 0, 0};
   expected.insert(expected.end(), source.pixels.begin(), source.pixels.end());
-  EXPECT_EQ(testfiles::readAll(folder.host("data.map")), expected);
+  EXPECT_EQ(support::readBytes(folder.host("data.map")), expected);
 
   testtools::Run back = run(tool("quellar-map"), {folder.host("data.map"), folder.host("again.png")});
   ASSERT_EQ(back.code, 0) << back.out;
   plat::Picture again;
   std::string error;
-  ASSERT_TRUE(plat::decodePicture(testfiles::readAll(folder.host("again.png")), again, error)) << error;
+  ASSERT_TRUE(plat::decodePicture(support::readBytes(folder.host("again.png")), again, error)) << error;
   EXPECT_EQ(again.width, 5);
   EXPECT_EQ(again.pixels, source.pixels);
 }
 
 TEST(MapTool, TransparencyGoesOverWhite) {
-  testfiles::Folder folder;
+  support::TempFolder folder;
   // Clear, half-clear and opaque: a map has no transparent colour, so none may come out magenta.
   std::vector<uint8_t> bgra = {10, 20, 30, 0, 0, 0, 200, 128, 1, 2, 3, 255};
   plat::Picture size;
@@ -40,7 +41,7 @@ TEST(MapTool, TransparencyGoesOverWhite) {
   testtools::Run r = run(tool("quellar-map"), {folder.host("map.png"), folder.host("data.map")});
   ASSERT_EQ(r.code, 0) << r.out;
   std::vector<uint8_t> expected = {3, 0, 0, 0, 1, 0, 0, 0, 255, 255, 255, 127, 127, 227, 1, 2, 3};
-  EXPECT_EQ(testfiles::readAll(folder.host("data.map")), expected);
+  EXPECT_EQ(support::readBytes(folder.host("data.map")), expected);
 
   testtools::Run help = run(tool("quellar-map"), {"--help"});
   EXPECT_EQ(help.code, 0);
@@ -48,7 +49,7 @@ TEST(MapTool, TransparencyGoesOverWhite) {
 }
 
 TEST(MapTool, PictureLargerThanTheDeviceBitmapsIsRefused) {
-  testfiles::Folder folder;
+  support::TempFolder folder;
   for (auto [width, height] : {std::pair{16385, 1}, std::pair{1, 16385}}) {
     folder.write("wide.png", testpics::png(testpics::pattern(width, height)));
     testtools::Run r = run(tool("quellar-map"), {folder.host("wide.png"), folder.host("data.map")});
@@ -64,7 +65,7 @@ TEST(MapTool, PictureLargerThanTheDeviceBitmapsIsRefused) {
 }
 
 TEST(MapTool, BadInputAndUsage) {
-  testfiles::Folder folder;
+  support::TempFolder folder;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;

@@ -6,11 +6,12 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -68,7 +69,7 @@ class PackTest : public ::testing::Test {
     folder.write("pictures/notes.txt", {'h', 'i'});
     folder.write("pictures/logo.png", testpics::png(testpics::pattern(1, 1)));  // not named by id
   }
-  testfiles::Folder folder;
+  support::TempFolder folder;
 };
 
 TEST_F(PackTest, FolderStoreReadsBackAndIsListed) {
@@ -102,7 +103,7 @@ TEST_F(PackTest, HeadersAreAResourceOnlyHandheldModule) {
   EXPECT_NE(arm.out.find("Subsystem               00000009"), std::string::npos) << arm.out;
   EXPECT_NE(arm.out.find("AddressOfEntryPoint     00000000"), std::string::npos) << arm.out;
   EXPECT_NE(arm.out.find("SizeOfCode              00000000"), std::string::npos) << arm.out;
-  std::vector<uint8_t> bytes = testfiles::readAll(folder.host("arm.dat"));
+  std::vector<uint8_t> bytes = support::readBytes(folder.host("arm.dat"));
   ASSERT_GT(bytes.size(), 0x46u);
   EXPECT_EQ(bytes[0x44] | bytes[0x45] << 8, 0x1C0);
 

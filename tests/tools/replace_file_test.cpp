@@ -3,10 +3,11 @@
 #include "tools/common/replace_file.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <fstream>
 
-#include "tests/platform/module_files.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ bool writeText(const std::string& path, const char* text) {
 }
 
 TEST(ReplaceFile, OnlyAFinishedWriteReplacesTheFile) {
-  testfiles::Folder folder;
+  support::TempFolder folder;
   const std::string target = folder.host("out.dat");
   ASSERT_TRUE(writeText(target, "old"));
 
@@ -25,7 +26,7 @@ TEST(ReplaceFile, OnlyAFinishedWriteReplacesTheFile) {
     writeText(temporary, "half");
     return false;
   }));
-  EXPECT_EQ(testfiles::readAll(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  EXPECT_EQ(support::readBytes(target), (std::vector<uint8_t>{'o', 'l', 'd'}));
   EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
   std::filesystem::create_directories(folder.host("dir/inner"));
   EXPECT_FALSE(
@@ -33,7 +34,7 @@ TEST(ReplaceFile, OnlyAFinishedWriteReplacesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(folder.host("dir.tmp")));
 
   EXPECT_TRUE(toolfile::replaceFile(target, [](const std::string& t) { return writeText(t, "new"); }));
-  EXPECT_EQ(testfiles::readAll(target), (std::vector<uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(support::readBytes(target), (std::vector<uint8_t>{'n', 'e', 'w'}));
   EXPECT_FALSE(std::filesystem::exists(target + ".tmp"));
 }
 

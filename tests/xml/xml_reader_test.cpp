@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "xml/xml_limits.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "map/map_header.h"
+#include "platform/formats/map_header.h"
+#include "platform/gdi/picture_bitmap.h"
 #include "platform/win_gdi.h"
 #include "tools/common/replace_file.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 
 namespace mapfile {
 

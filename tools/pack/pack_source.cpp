@@ -10,7 +10,8 @@
 #include <map>
 #include <span>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/gdi/picture_bitmap.h"
 #include "platform/win_gdi.h"
 
 namespace pack {

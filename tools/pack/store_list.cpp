@@ -3,10 +3,10 @@
 #include <fstream>
 #include <span>
 
-#include "platform/code_page.h"
-#include "platform/image_decode.h"
-#include "platform/paths.h"
-#include "platform/pe_resources.h"
+#include "platform/formats/code_page.h"
+#include "platform/formats/pe_resources.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/system/paths.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
 

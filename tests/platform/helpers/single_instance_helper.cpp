@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/internal/window_manager.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
+#include "platform/window/window_manager.h"
 
 namespace {
 

@@ -1,0 +1,193 @@
+// The device's start and stop: choosing and opening the display, sizing the screen, setting the
+// content and config folders, running the program's entry, and freeing everything afterwards.
+#include "platform/device.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/device/device_description.h"
+#include "platform/device/display_driver.h"
+#include "platform/device/live_objects.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/module/module.h"
+#include "platform/shell/menus.h"
+#include "platform/shell/shell.h"
+#include "platform/system/clock.h"
+#include "platform/system/kernel_handles.h"
+#include "platform/system/paths.h"
+#include "platform/win_system.h"
+#include "platform/win_window.h"
+#include "platform/window/window_manager.h"
+
+namespace device {
+
+namespace {
+
+// Exit codes of a run that never reached the program.
+constexpr int kBadOption = 2;
+constexpr int kScriptFailure = 3;  // the headless display's script could not be read or parsed
+constexpr int kNoDisplay = 1;
+
+const char* kUsage =
+    "device options:\n"
+    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk   the device screen (default vga: 480x640@192; WxH\n"
+    "                       alone is 96 DPI)\n"
+    "  --content DIR        the content folder\n"
+    "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
+    "  --fullscreen         the host screen is the device screen (SDL)\n"
+    "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
+    "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n";
+
+std::string programName(const Options& o) {
+  std::string name = std::filesystem::path(o.exe).filename().string();
+  return name.empty() ? "quellar" : name;
+}
+
+// The executable's folder: where the running file really lies, else what argv[0] says.
+std::string executableFolder(const std::string& exe) {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec && exe.empty()) return "";
+  if (ec) self = std::filesystem::weakly_canonical(std::filesystem::absolute(exe, ec), ec);
+  return self.parent_path().string();
+}
+
+bool setFolders(const Options& o, std::string& error) {
+  if (!o.content.empty() && !std::filesystem::is_directory(o.content)) {
+    error = "--content: " + o.content + " is not a folder";
+    return false;
+  }
+  std::string exeFolder = executableFolder(o.exe);
+  std::string profile = profileName(profileOf(o.width, o.height));
+  std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
+  std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
+  plat::setContentFolder(plat::resolveContentFolder(o.content, exeFolder, installed, built));
+  std::string config = o.config.empty() ? plat::defaultConfigFolder() : o.config;
+  plat::setConfigFolder(config);
+  // Runs on separate configurations are separate devices: their single-instance names stay apart.
+  plat::setInstanceScope(config);
+  return true;
+}
+
+int64_t displayClock() {
+  return plat::display() ? plat::display()->now() : 0;
+}
+
+// Everything the program may have left behind, table by table.
+template <class T, class Keep>
+void freeAll(plat::HandleTable<T>& table, Keep keep) {
+  std::vector<uintptr_t> handles;
+  table.forEach([&](uintptr_t handle, const T& object) {
+    if (!keep(object)) handles.push_back(handle);
+  });
+  for (uintptr_t handle : handles) table.remove(handle);
+}
+
+std::u16string commandLine(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+  std::u16string wide(joined.size() + 1, u'\0');
+  int n = MultiByteToWideChar(CP_UTF8, 0, joined.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n - 1 : 0);
+  return wide;
+}
+
+}  // namespace
+
+bool start(const Options& options, std::string& error) {
+  if (plat::display()) stop();
+  std::unique_ptr<plat::DisplayDriver> driver =
+      options.headless ? plat::createHeadlessDisplay() : plat::createSdlDisplay();
+  plat::DisplayOptions display;
+  display.width = options.width;
+  display.height = options.height;
+  display.dpi = options.dpi;
+  display.zoom = options.zoom;
+  display.fullscreen = options.fullscreen;
+  display.script = options.script;
+  if (!driver->open(display, error)) return false;
+  if (driver->width() <= 0 || driver->height() <= 0 || driver->dpi() <= 0) {
+    error = "the display opened without a usable screen";
+    return false;
+  }
+  if (!setFolders(options, error)) return false;
+  plat::screen().resize(driver->width(), driver->height(), driver->dpi(), driver->dpi());
+  driver->setTitle(programName(options));
+  plat::setDisplay(std::move(driver));
+  plat::setClockSource(displayClock);
+  // The navigation bar is there from the start, also for a program that never calls the shell.
+  plat::startShell();
+  return true;
+}
+
+int finish(int programExitCode) {
+  plat::DisplayDriver* d = plat::display();
+  return d ? d->finish(programExitCode) : programExitCode;
+}
+
+void stop() {
+  plat::stopSingleInstance();
+  plat::resetWindowManager();
+  plat::stopShell();
+  freeAll(plat::deviceContexts(), [](const plat::DcObject&) { return false; });
+  freeAll(plat::gdiObjects(), [](const plat::GdiObject& o) { return o.stock; });
+  plat::freeLoadedModules();
+  freeAll(plat::menus(), [](const plat::MenuObject&) { return false; });
+  std::vector<uintptr_t> views;
+  for (const auto& [address, view] : plat::mappedViews()) views.push_back(address);
+  for (uintptr_t address : views) UnmapViewOfFile(reinterpret_cast<LPCVOID>(address));
+  freeAll(plat::kernelHandles(), [](const plat::KernelObject&) { return false; });
+  plat::setClockSource(nullptr);
+  plat::setDisplay(nullptr);
+  plat::screen().resize(0, 0, 96, 96);
+}
+
+int run(int argc, char** argv, Entry entry) {
+  Options options;
+  std::string error;
+  if (!parseOptions(argc, argv, options, error)) {
+    fprintf(stderr, "%s: %s\n%s", programName(options).c_str(), error.c_str(), kUsage);
+    return kBadOption;
+  }
+  if (!start(options, error)) {
+    fprintf(stderr, "%s: %s\n", programName(options).c_str(), error.c_str());
+    stop();
+    return options.headless ? kScriptFailure : kNoDisplay;
+  }
+  std::u16string line = commandLine(argc, argv);
+  // NULL names the executable's own module in every resource call.
+  int code = entry(nullptr, nullptr, line.data(), SW_SHOW);
+  code = finish(code);
+  stop();
+  return code;
+}
+
+LiveObjects liveObjects() {
+  LiveObjects live;
+  live.windows = plat::liveWindows();
+  live.deviceContexts = plat::liveDeviceContexts();
+  live.gdiObjects = plat::liveGdiObjects();
+  live.menus = plat::liveMenus();
+  live.timers = plat::liveTimers();
+  live.kernelHandles = plat::liveKernelHandles();
+  live.modules = plat::liveModules();
+  return live;
+}
+
+}  // namespace device
+
+namespace plat {
+
+DeviceDescription describeDevice() {
+  DeviceDescription d;
+  d.width = screen().width;
+  d.height = screen().height;
+  d.dpi = screen().dpiX;
+  d.windows = describeWindows();
+  describeShell(d);
+  return d;
+}
+
+}  // namespace plat

@@ -1,0 +1,40 @@
+// Picture files (PNG, GIF, JPEG, BMP) decoded to a plain 24-bit picture. The bytes are outside data: sizes
+// are checked against the buffer, and pictures above kMaxPicturePixels are refused before anything is
+// allocated for them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp, Icon };
+
+// The format by the file's first bytes.
+PictureFormat sniffPicture(std::span<const uint8_t> bytes);
+// "PNG", "GIF", "JPEG", "BMP", "ICO" or "unknown".
+const char* pictureFormatName(PictureFormat format);
+
+constexpr int64_t kMaxPicturePixels = int64_t(64) << 20;
+
+// Rows from the top down, each width * 3 bytes of blue, green, red, without padding.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+
+  const uint8_t* at(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * 3; }
+};
+
+// What becomes of transparency: keyed to magenta (PNG pixels less than half opaque, transparent GIF
+// pixels), the device's transparent colour; or composited over white, for pictures that have none.
+enum class PictureAlpha { KeyMagenta, OverWhite };
+
+// Decodes a whole picture file. PNG and BMP colours of opaque pixels come out exactly as stored (so the
+// transparent magenta stays exact). False with a reason, the picture left empty.
+bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error,
+                   PictureAlpha alpha = PictureAlpha::KeyMagenta);
+
+}  // namespace plat

@@ -1,0 +1,68 @@
+// Bitmaps: compatible bitmaps and DIB sections, both 24-bit blue-green-red with rows padded to 4 bytes.
+#include <cstdlib>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace plat {
+namespace {
+
+constexpr int64_t kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t(256) << 20;
+
+bool sizeAllowed(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+}
+
+// A zeroed (black) bitmap; bottom-up rows when bottomUp. Null when the memory cannot be had.
+std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
+  ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
+  size_t bytes = static_cast<size_t>(stride) * height;
+  PixelMemory memory(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+  if (!memory) return nullptr;
+  auto bitmap = std::make_unique<BitmapObject>();
+  uint8_t* top = bottomUp ? memory.get() + stride * (height - 1) : memory.get();
+  bitmap->pixels = PixelView{top, width, height, bottomUp ? -stride : stride};
+  bitmap->memory = std::move(memory);
+  return bitmap;
+}
+
+HBITMAP refuse(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap) {
+  if (!bitmap) return refuse(ERROR_NOT_ENOUGH_MEMORY);
+  return reinterpret_cast<HBITMAP>(gdiObjects().add(std::move(bitmap)));
+}
+
+}  // namespace
+}  // namespace plat
+
+using namespace plat;
+
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+  if (!contextOf(dc)) return nullptr;
+  if (!sizeAllowed(width, height)) return refuse(ERROR_INVALID_PARAMETER);
+  return addBitmap(makeBitmap(width, height, false));
+}
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset) {
+  if (bits) *bits = nullptr;
+  if (dc && !contextOf(dc)) return nullptr;
+  if (!info || usage != DIB_RGB_COLORS || section || offset) return refuse(ERROR_INVALID_PARAMETER);
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biBitCount != 24 ||
+      h.biCompression != BI_RGB)
+    return refuse(ERROR_INVALID_PARAMETER);
+  int64_t height = std::llabs(static_cast<int64_t>(h.biHeight));
+  if (!sizeAllowed(h.biWidth, height)) return refuse(ERROR_INVALID_PARAMETER);
+  std::unique_ptr<BitmapObject> bitmap = makeBitmap(h.biWidth, static_cast<int>(height), h.biHeight > 0);
+  if (!bitmap) return refuse(ERROR_NOT_ENOUGH_MEMORY);
+  bitmap->dibSection = true;
+  void* memory = bitmap->memory.get();
+  HBITMAP handle = addBitmap(std::move(bitmap));
+  if (handle && bits) *bits = memory;
+  return handle;
+}

@@ -1,0 +1,24 @@
+// The screen frame buffer that window and screen contexts draw into.
+#include <algorithm>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace plat {
+
+Screen& screen() {
+  static Screen s;
+  return s;
+}
+
+void Screen::resize(int newWidth, int newHeight, int newDpiX, int newDpiY) {
+  width = std::max(newWidth, 0);
+  height = std::max(newHeight, 0);
+  dpiX = newDpiX;
+  dpiY = newDpiY;
+  ptrdiff_t pitch = static_cast<ptrdiff_t>(width) * 3;
+  memory.assign(static_cast<size_t>(pitch) * height, 0xFF);
+  pixels = PixelView{memory.empty() ? nullptr : memory.data(), width, height, pitch};
+  dirty = Region(RECT{0, 0, width, height});
+}
+
+}  // namespace plat

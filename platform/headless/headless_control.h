@@ -1,0 +1,23 @@
+// The headless display driven from code instead of a script file: the tests' device fixture queues the
+// same commands (and code to run between them) and plays them in a message loop of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/script.h"
+
+namespace plat {
+
+// Plays the commands on the running headless display: a message loop takes them one by one as the
+// program asks for input, then handles every message they caused. A Call command runs its code there
+// (inside a dialog's or a menu's loop when one is open); commands it queues with playHeadless come next.
+// When the commands are used up inside a nested loop (a dialog or a menu still open), the display closes
+// them from the topmost down, as at the end of a script. False with "line: message" when there is no
+// headless display or a command could not be carried out (the rest is dropped).
+bool playHeadless(std::vector<ScriptCommand> commands, std::string& error);
+
+// The window tree as JSON, as the script's windows command writes it.
+std::string headlessWindowTree();
+
+}  // namespace plat

@@ -1,0 +1,147 @@
+// Line breaking for DrawText (the rules are in the header).
+#include "platform/text/text_layout.h"
+
+#include "platform/win_gdi.h"
+
+namespace plat {
+
+namespace {
+
+constexpr UINT kEllipsisFlags = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+
+class Layout {
+ public:
+  Layout(std::u16string_view text, UINT format, int64_t width, const RunMetrics& m, size_t maxLines)
+      : text_(text), format_(format), width_(width < 0 ? 0 : width), m_(m), maxLines_(maxLines) {}
+
+  std::vector<TextLine> run() {
+    if (text_.empty()) return {};
+    if (format_ & DT_SINGLELINE) {
+      paragraph(0, text_.size());
+      return std::move(lines_);
+    }
+    for (size_t pos = 0; pos < text_.size() && !full_;) {
+      size_t end = pos;
+      while (end < text_.size() && !isHardBreak(text_[end])) ++end;
+      paragraph(pos, end);
+      if (end == text_.size()) break;
+      pos = end + 1;
+      if (text_[end] == u'\r' && pos < text_.size() && text_[pos] == u'\n') ++pos;
+    }
+    return std::move(lines_);
+  }
+
+ private:
+  void paragraph(size_t start, size_t end) {
+    if ((format_ & DT_WORDBREAK) && !(format_ & DT_SINGLELINE)) return wrap(start, end);
+    TextLine line{start, end, measureRun(text_, start, end, m_), false};
+    if ((format_ & kEllipsisFlags) && line.width > width_) cutToFit(line, false);
+    emit(line);
+  }
+
+  // Greedy word wrap of one paragraph.
+  void wrap(size_t start, size_t end) {
+    size_t lineStart = start, lastWordEnd = start;
+    int64_t x = 0, xAtWordEnd = 0;
+    bool hasWord = false, lineOpen = true, dropSpaces = false;
+    for (size_t pos = start; pos < end;) {
+      size_t spaces = pos;
+      while (pos < end && isBreakSpace(text_[pos])) ++pos;
+      if (dropSpaces) {
+        lineStart = pos;
+        x = 0;
+        dropSpaces = false;
+      } else {
+        x = walkRun(text_, spaces, pos, m_, x, [](char32_t, int64_t) {});
+      }
+      if (pos == end) break;
+      size_t wordStart = pos;
+      while (pos < end && !isBreakSpace(text_[pos])) ++pos;
+      int64_t w = measureRun(text_, wordStart, pos, m_);  // no tabs inside, so it does not depend on x
+      if (hasWord && x + w > width_) {
+        if (!emit({lineStart, lastWordEnd, xAtWordEnd, false})) return;
+        lineStart = wordStart;
+        x = 0;
+        hasWord = false;
+      }
+      bool alone = !hasWord;
+      x += w;
+      hasWord = lineOpen = true;
+      lastWordEnd = pos;
+      xAtWordEnd = x;
+      if (alone && x > width_ && (format_ & DT_WORD_ELLIPSIS)) {
+        TextLine cut{lineStart, pos, x, false};
+        cutToFit(cut, false);
+        if (!emit(cut)) return;
+        hasWord = lineOpen = false;
+        dropSpaces = true;
+        lineStart = pos;
+        x = 0;
+      }
+    }
+    if (hasWord) {
+      emit({lineStart, lastWordEnd, xAtWordEnd, false});
+    } else if (lineOpen) {
+      emit({lineStart, end, x, false});
+    }
+  }
+
+  // Keeps the line when there is room; at the limit, ends the last line with an ellipsis instead.
+  bool emit(const TextLine& line) {
+    if (full_) return false;
+    if (maxLines_ > 0 && lines_.size() == maxLines_) {
+      full_ = true;
+      if ((format_ & kEllipsisFlags) && !lines_.back().ellipsis)
+        cutToFit(lines_.back(), format_ & DT_WORD_ELLIPSIS);
+      return false;
+    }
+    lines_.push_back(line);
+    return true;
+  }
+
+  // Shortens the line so that it and "..." fit the width, at a character, or after a whole word when
+  // byWord and a word fits; trailing spaces go before the ellipsis.
+  void cutToFit(TextLine& line, bool byWord) {
+    int64_t dots = measureRun(kEllipsis, 0, kEllipsis.size(), {m_.measure, 0});
+    int64_t room = width_ - dots;
+    size_t cut = line.start;
+    int64_t x = 0;
+    for (size_t i = line.start; i < line.end;) {
+      size_t next = i;
+      int64_t after = stepRun(decodeUtf16(text_, next), x, m_);
+      if (after > room) break;
+      x = after;
+      i = cut = next;
+    }
+    if (byWord) cut = lastWordEndAtOrBefore(line, cut);
+    while (cut > line.start && isBreakSpace(text_[cut - 1])) --cut;
+    line.end = cut;
+    line.width = measureRun(text_, line.start, cut, m_) + dots;
+    line.ellipsis = true;
+  }
+
+  // The last end of a word in (line.start, limit], or limit when no word ends there.
+  size_t lastWordEndAtOrBefore(const TextLine& line, size_t limit) const {
+    if (limit == line.end) return limit;
+    for (size_t p = limit; p > line.start; --p)
+      if (isBreakSpace(text_[p]) && !isBreakSpace(text_[p - 1])) return p;
+    return limit;
+  }
+
+  std::u16string_view text_;
+  UINT format_;
+  int64_t width_;
+  RunMetrics m_;
+  size_t maxLines_;
+  std::vector<TextLine> lines_;
+  bool full_ = false;
+};
+
+}  // namespace
+
+std::vector<TextLine> layoutText(std::u16string_view text, UINT format, int64_t width, const RunMetrics& m,
+                                 size_t maxLines) {
+  return Layout(text, format, width, m, maxLines).run();
+}
+
+}  // namespace plat
