@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/display_metrics.h"
 #include "content/event_catalog.h"
 #include "map/map_view.h"
 #include "map/mini_map.h"
@@ -87,6 +88,10 @@ class MapScreen {
     std::string error;
     ok_ = device::start(options, error);
     if (!ok_) return;
+    // The benchmark makes the screen more than once: each device gets the controls' class and is asked
+    // its density anew.
+    AppState::controlClassAtom = 0;
+    forgetDisplayDensity();
     mapPath_ = writeMap(mapWidth, mapHeight);
     eventsPath_ = writePlaces(mapWidth / 2, mapHeight / 2);
     EventCatalog::instance()->load(plat::devicePath(eventsPath_).c_str());
