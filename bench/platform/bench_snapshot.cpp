@@ -15,7 +15,7 @@ void BM_PngSnapshotVga(benchmark::State& state) {
   std::vector<uint8_t> memory(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < memory.size(); ++i)
     memory[i] = static_cast<uint8_t>((i / 3 % width) ^ (i / 3 / width));
-  plat::PixelView pixels{memory.data(), width, height, width * 3};
+  plat::FramePixels pixels{memory.data(), width, height, width * 3};
   std::string path = (std::filesystem::temp_directory_path() / "bench_snapshot.png").string();
   std::string error;
   for (auto _ : state)

@@ -100,7 +100,14 @@ bool start(const Options& options, std::string& error) {
   if (plat::display()) stop();
   std::unique_ptr<plat::DisplayDriver> driver =
       options.headless ? plat::createHeadlessDisplay() : plat::createSdlDisplay();
-  if (!driver->open(options, error)) return false;
+  plat::DisplayOptions display;
+  display.width = options.width;
+  display.height = options.height;
+  display.dpi = options.dpi;
+  display.zoom = options.zoom;
+  display.fullscreen = options.fullscreen;
+  display.script = options.script;
+  if (!driver->open(display, error)) return false;
   if (driver->width() <= 0 || driver->height() <= 0 || driver->dpi() <= 0) {
     error = "the display opened without a usable screen";
     return false;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/frame_pixels.h"
 #include "platform/device/handle_table.h"
 #include "platform/gdi/region.h"
 #include "platform/win_gdi.h"
@@ -24,6 +25,7 @@ struct PixelView {
   bool empty() const { return top == nullptr || width <= 0 || height <= 0; }
   uint8_t* row(int y) const { return top + y * pitch; }
   uint8_t* at(int x, int y) const { return row(y) + x * 3; }
+  operator FramePixels() const { return FramePixels{top, width, height, pitch}; }
 };
 
 enum class GdiKind : uint8_t { Bitmap, Pen, Brush, Font };

@@ -17,8 +17,7 @@ namespace plat {
 // headless display or a command could not be carried out (the rest is dropped).
 bool playHeadless(std::vector<ScriptCommand> commands, std::string& error);
 
-// The whole screen as a PNG file, and the window tree as JSON, as the script's snapshot and windows do.
-bool headlessSnapshot(const std::string& path, std::string& error);
+// The window tree as JSON, as the script's windows command writes it.
 std::string headlessWindowTree();
 
 }  // namespace plat

@@ -7,21 +7,24 @@
 // SDL window.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <mutex>
 
 #include "platform/device/device_description.h"
 #include "platform/device/display_driver.h"
+#include "platform/device/rect.h"
 #include "platform/headless/headless_control.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
-#include "platform/window/window_manager.h"
+#include "platform/win_window.h"
 
 namespace plat {
 
@@ -70,7 +73,7 @@ void middle(const RECT& r, int& x, int& y) {
 
 class HeadlessDisplay final : public DisplayDriver {
  public:
-  bool open(const device::Options& options, std::string& error) override {
+  bool open(const DisplayOptions& options, std::string& error) override {
     width_ = options.width;
     height_ = options.height;
     dpi_ = options.dpi;
@@ -97,8 +100,22 @@ class HeadlessDisplay final : public DisplayDriver {
   int height() const override { return height_; }
   int dpi() const override { return dpi_; }
 
-  // The frame buffer is the picture; snapshots read it when the script asks.
-  void present(const Screen&, const Region&) override {}
+  // The display keeps its own copy of the screen: what snapshots show.
+  void present(const FramePixels& screen, std::span<const RECT> changed) override {
+    if (frameWidth_ != screen.width || frameHeight_ != screen.height) {
+      frameWidth_ = std::max(screen.width, 0);
+      frameHeight_ = std::max(screen.height, 0);
+      frame_.assign(size_t(frameWidth_) * frameHeight_ * 3, 0xFF);
+    }
+    RECT all{0, 0, frameWidth_, frameHeight_};
+    for (const RECT& r : changed) {
+      RECT c = rectIntersect(r, all);
+      if (rectEmpty(c)) continue;
+      size_t bytes = size_t(c.right - c.left) * 3;
+      for (int y = c.top; y < c.bottom; ++y)
+        std::memcpy(frame_.data() + (size_t(y) * frameWidth_ + c.left) * 3, screen.at(c.left, y), bytes);
+    }
+  }
 
   bool waitEvent(int64_t deadline, InputEvent& event) override {
     if (takeWake()) return wakeEvent(event);
@@ -108,7 +125,7 @@ class HeadlessDisplay final : public DisplayDriver {
       if (step == Step::Deadline) return false;
     }
     // Played from code: the commands are used up where the player's own loop waits.
-    if (playing_ && messageLoopDepth() <= playDepth_) {
+    if (playing_ && playerWaiting_) {
       idle_ = true;
       PostMessage(nullptr, WM_NULL, 0, 0);  // GetMessage returns, and the player's loop sees idle_
       return wakeEvent(event);
@@ -128,8 +145,16 @@ class HeadlessDisplay final : public DisplayDriver {
     playing_ = true;
     idle_ = false;
     closeRequests_ = 0;
-    playDepth_ = messageLoopDepth() + 1;
-    runMessageLoop([this] { return idle_; });
+    while (!idle_) {
+      MSG msg;
+      playerWaiting_ = true;  // a waitEvent now comes from this loop, not from a dialog's or a menu's
+      BOOL got = GetMessage(&msg, nullptr, 0, 0);
+      playerWaiting_ = false;
+      if (got == 0) PostQuitMessage(static_cast<int>(msg.wParam));  // for the program's own loop
+      if (got <= 0) break;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
     playing_ = false;
     if (!failed_) return true;
     error = failure_;
@@ -140,9 +165,6 @@ class HeadlessDisplay final : public DisplayDriver {
   }
 
   int64_t now() const override { return clock_.now(); }
-  void setBusy(bool) override {}
-  void setTitle(const std::string&) override {}
-  void setIcon(HBITMAP) override {}
 
   int finish(int exitCode) override {
     if (failed_) return kScriptFailure;
@@ -305,7 +327,8 @@ class HeadlessDisplay final : public DisplayDriver {
 
   Step snapshot(const ScriptCommand& c) {
     std::string error;
-    if (!writePng(c.file, screen().pixels, error)) return fail(c, "snapshot: " + error);
+    FramePixels frame{frame_.data(), frameWidth_, frameHeight_, ptrdiff_t(frameWidth_) * 3};
+    if (!writePng(c.file, frame, error)) return fail(c, "snapshot: " + error);
     return done();
   }
 
@@ -319,7 +342,10 @@ class HeadlessDisplay final : public DisplayDriver {
     std::function<void()> code = c.call;  // a copy: the code may queue commands
     done();
     insertAt_ = next_;
+    bool waiting = playerWaiting_;
+    playerWaiting_ = false;  // loops the code runs are nested ones
     if (code) code();
+    playerWaiting_ = waiting;
     wakeEvent(event);  // the loop handles what the code posted before the next command
     return Step::Event;
   }
@@ -376,13 +402,16 @@ class HeadlessDisplay final : public DisplayDriver {
   bool failed_ = false;
   int closeRequests_ = 0;
   VirtualClock clock_;
-  std::string failure_;  // the last line that could not be carried out
+  std::string failure_;         // the last line that could not be carried out
+  std::vector<uint8_t> frame_;  // the screen as last presented, rows top down without padding
+  int frameWidth_ = 0;
+  int frameHeight_ = 0;
 
   // Played from code (playHeadless).
   bool playing_ = false;
   bool idle_ = false;
-  int playDepth_ = 0;    // the depth of the player's message loop
-  size_t insertAt_ = 0;  // where commands queued by a Call go
+  bool playerWaiting_ = false;  // the player's own loop is waiting for input
+  size_t insertAt_ = 0;         // where commands queued by a Call go
 
   std::mutex wakeMutex_;
   std::condition_variable wakeSignal_;
@@ -402,10 +431,6 @@ bool playHeadless(std::vector<ScriptCommand> commands, std::string& error) {
     return false;
   }
   return headless->play(std::move(commands), error);
-}
-
-bool headlessSnapshot(const std::string& path, std::string& error) {
-  return writePng(path, screen().pixels, error);
 }
 
 std::string headlessWindowTree() {

@@ -33,7 +33,7 @@ void onPngWarning(png_structp, png_const_charp) {}
 
 // The libpng calls, in a function of their own: after a longjmp back here no object with a destructor
 // may have been live in between.
-bool encode(PngWriter& w, const PixelView& pixels, std::vector<uint8_t>& row) {
+bool encode(PngWriter& w, const FramePixels& pixels, std::vector<uint8_t>& row) {
   if (setjmp(png_jmpbuf(w.png))) return false;
   png_init_io(w.png, w.file);
   png_set_IHDR(w.png, w.info, pixels.width, pixels.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
@@ -55,7 +55,7 @@ bool encode(PngWriter& w, const PixelView& pixels, std::vector<uint8_t>& row) {
 
 }  // namespace
 
-bool writePng(const std::string& path, const PixelView& pixels, std::string& error) {
+bool writePng(const std::string& path, const FramePixels& pixels, std::string& error) {
   if (pixels.empty()) {
     error = "nothing to write: the screen is empty";
     return false;

@@ -3,11 +3,11 @@
 
 #include <string>
 
-#include "platform/gdi/gdi_objects.h"
+#include "platform/device/frame_pixels.h"
 
 namespace plat {
 
 // Writes the pixels as an 8-bit RGB PNG at path. False with a message when the file cannot be written.
-bool writePng(const std::string& path, const PixelView& pixels, std::string& error);
+bool writePng(const std::string& path, const FramePixels& pixels, std::string& error);
 
 }  // namespace plat

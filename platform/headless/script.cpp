@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "platform/win_window.h"
+
 namespace plat {
 
 namespace {
@@ -14,8 +16,8 @@ struct KeyName {
   unsigned code;
 };
 // Virtual-key codes of the keys a script may press.
-constexpr KeyName kKeys[] = {{"left", 0x25}, {"up", 0x26},     {"right", 0x27},
-                             {"down", 0x28}, {"return", 0x0D}, {"escape", 0x1B}};
+constexpr KeyName kKeys[] = {{"left", VK_LEFT}, {"up", VK_UP},         {"right", VK_RIGHT},
+                             {"down", VK_DOWN}, {"return", VK_RETURN}, {"escape", VK_ESCAPE}};
 
 struct CommandName {
   std::string_view name;

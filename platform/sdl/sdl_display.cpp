@@ -9,6 +9,8 @@
 #include <cstring>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/rect.h"
+#include "platform/win_window.h"
 
 namespace plat {
 
@@ -21,18 +23,18 @@ constexpr size_t kMaxUploadRects = 16;
 unsigned virtualKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_LEFT:
-      return 0x25;
+      return VK_LEFT;
     case SDLK_UP:
-      return 0x26;
+      return VK_UP;
     case SDLK_RIGHT:
-      return 0x27;
+      return VK_RIGHT;
     case SDLK_DOWN:
-      return 0x28;
+      return VK_DOWN;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return 0x0D;
+      return VK_RETURN;
     case SDLK_ESCAPE:
-      return 0x1B;
+      return VK_ESCAPE;
   }
   return 0;
 }
@@ -48,7 +50,7 @@ class SdlDisplay final : public DisplayDriver {
     if (started_) SDL_Quit();  // all of SDL: it also ends its D-Bus connection
   }
 
-  bool open(const device::Options& options, std::string& error) override {
+  bool open(const DisplayOptions& options, std::string& error) override {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // zoomed pixels stay sharp
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError("cannot start SDL", error);
@@ -85,13 +87,15 @@ class SdlDisplay final : public DisplayDriver {
   int height() const override { return height_; }
   int dpi() const override { return dpi_; }
 
-  void present(const Screen& screen, const Region& dirty) override {
-    if (screen.pixels.empty()) return;
+  void present(const FramePixels& screen, std::span<const RECT> changed) override {
+    if (screen.empty()) return;
     RECT all{0, 0, std::min(width_, screen.width), std::min(height_, screen.height)};
-    if (dirty.rects().size() > kMaxUploadRects) {
-      upload(screen, rectIntersect(dirty.bounds(), all));
+    if (changed.size() > kMaxUploadRects) {
+      RECT bounds{};
+      for (const RECT& r : changed) bounds = rectUnion(bounds, r);
+      upload(screen, rectIntersect(bounds, all));
     } else {
-      for (const RECT& r : dirty.rects()) upload(screen, rectIntersect(r, all));
+      for (const RECT& r : changed) upload(screen, rectIntersect(r, all));
     }
     show();
   }
@@ -122,11 +126,8 @@ class SdlDisplay final : public DisplayDriver {
     if (window_) SDL_SetWindowTitle(window_, title.c_str());
   }
 
-  void setIcon(HBITMAP icon) override {
-    GdiObject* object = gdiObjects().get(icon);
-    if (!window_ || !object || object->kind != GdiKind::Bitmap) return;
-    const PixelView& p = static_cast<BitmapObject*>(object)->pixels;
-    if (p.empty()) return;
+  void setIcon(const FramePixels& p) override {
+    if (!window_ || p.empty()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 24, SDL_PIXELFORMAT_BGR24);
     if (!surface) return;
     for (int y = 0; y < p.height; ++y)
@@ -135,8 +136,6 @@ class SdlDisplay final : public DisplayDriver {
     SDL_SetWindowIcon(window_, surface);
     SDL_FreeSurface(surface);
   }
-
-  int finish(int exitCode) override { return exitCode; }
 
   // SDL_PushEvent may be called from any thread.
   void raise() override {
@@ -182,11 +181,10 @@ class SdlDisplay final : public DisplayDriver {
     return true;
   }
 
-  void upload(const Screen& screen, const RECT& r) {
+  void upload(const FramePixels& screen, const RECT& r) {
     if (rectEmpty(r)) return;
     SDL_Rect area{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    SDL_UpdateTexture(texture_, &area, screen.pixels.at(r.left, r.top),
-                      static_cast<int>(screen.pixels.pitch));
+    SDL_UpdateTexture(texture_, &area, screen.at(r.left, r.top), static_cast<int>(screen.pitch));
   }
 
   void show() {

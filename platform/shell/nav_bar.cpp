@@ -2,6 +2,7 @@
 // while that window has it on, the caption's ok button at the right, which sends it IDOK.
 #include <map>
 
+#include "platform/gdi/gdi_objects.h"
 #include "platform/shell/shell.h"
 #include "platform/win_dialog.h"
 #include "platform/win_gdi.h"
@@ -44,8 +45,9 @@ void setHostTitle(const std::u16string& text) {
     WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), utf8.data(), size, nullptr, nullptr);
   display()->setTitle(utf8);
   Window* object = windowObject(target);
-  if (object && object->windowClass && object->windowClass->icon)
-    display()->setIcon(reinterpret_cast<HBITMAP>(object->windowClass->icon));
+  if (!object || !object->windowClass) return;
+  GdiObject* icon = gdiObjects().get(object->windowClass->icon);
+  if (icon && icon->kind == GdiKind::Bitmap) display()->setIcon(static_cast<BitmapObject*>(icon)->pixels);
 }
 
 LRESULT CALLBACK navBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 // stylus gestures that start on a bar or come while a menu is open, and closes an open menu first
 // when the user ends the run.
 #include "platform/shell/shell.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {

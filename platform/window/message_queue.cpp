@@ -99,7 +99,7 @@ bool take(const Filter& filter, bool remove, MSG& out) {
 void present() {
   Screen& s = screen();
   if (s.dirty.empty()) return;
-  display()->present(s, s.dirty);
+  display()->present(s.pixels, s.dirty.rects());
   s.dirty.clear();
 }
 

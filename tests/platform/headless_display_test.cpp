@@ -40,11 +40,10 @@ class HeadlessDisplayTest : public testing::Test {
   bool open(const std::string& script, std::string* error = nullptr) {
     path_ = testFile("script.txt");
     std::ofstream(path_) << script;
-    device::Options options;
+    plat::DisplayOptions options;
     options.width = 240;
     options.height = 320;
     options.dpi = 96;
-    options.headless = true;
     options.script = path_.string();
     std::string message;
     bool ok = display_->open(options, message);
@@ -186,8 +185,7 @@ TEST_F(HeadlessDisplayTest, BadScriptsFailToOpen) {
   std::string error;
   EXPECT_FALSE(open("tap 1 1\ntap 240 0\n", &error));
   EXPECT_NE(error.find("script.txt:2: point (240, 0) is off the 240x320 screen"), std::string::npos) << error;
-  device::Options options;
-  options.headless = true;
+  plat::DisplayOptions options;
   options.script = testFile("missing.txt").string();
   display_ = plat::createHeadlessDisplay();
   EXPECT_FALSE(display_->open(options, error));
@@ -199,7 +197,8 @@ TEST_F(HeadlessDisplayTest, SnapshotAndWindowsWriteTheirFiles) {
   std::filesystem::create_directories(dir);
   ASSERT_TRUE(open("snapshot " + (dir / "s.png").string() + "\nwindows " + (dir / "w.json").string() + "\n"));
   plat::screen().resize(240, 320, 96, 96);
-  plat::screen().pixels.at(3, 4)[2] = 0;  // a cyan pixel at (3, 4) on white
+  plat::screen().pixels.at(3, 4)[2] = 0;                                   // a cyan pixel at (3, 4) on white
+  display_->present(plat::screen().pixels, plat::screen().dirty.rects());  // as the pump does first
   InputEvent e;
   ASSERT_TRUE(display_->waitEvent(plat::kNoDeadline, e));
   EXPECT_EQ(e.type, Type::CloseRequest);

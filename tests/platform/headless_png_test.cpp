@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/gdi/gdi_objects.h"
 #include "platform/headless/png_snapshot.h"
 
 namespace {

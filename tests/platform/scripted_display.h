@@ -30,17 +30,13 @@ class ScriptedDisplay : public plat::DisplayDriver {
 
   int presents() const { return presents_; }
 
-  bool open(const device::Options&, std::string&) override { return true; }
+  bool open(const plat::DisplayOptions&, std::string&) override { return true; }
   int width() const override { return width_; }
   int height() const override { return height_; }
   int dpi() const override { return dpi_; }
-  void present(const plat::Screen&, const plat::Region&) override { ++presents_; }
+  void present(const plat::FramePixels&, std::span<const RECT>) override { ++presents_; }
   bool waitEvent(int64_t deadline, plat::InputEvent& event) override;
   int64_t now() const override { return clock_; }
-  void setBusy(bool) override {}
-  void setTitle(const std::string&) override {}
-  void setIcon(HBITMAP) override {}
-  int finish(int exitCode) override { return exitCode; }
   void wake() override;
 
  private:

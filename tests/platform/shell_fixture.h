@@ -35,11 +35,11 @@ class StepDisplay final : public plat::DisplayDriver {
   std::string title;
   int w = 480, h = 640, d = 192;
 
-  bool open(const device::Options&, std::string&) override { return true; }
+  bool open(const plat::DisplayOptions&, std::string&) override { return true; }
   int width() const override { return w; }
   int height() const override { return h; }
   int dpi() const override { return d; }
-  void present(const plat::Screen&, const plat::Region&) override {}
+  void present(const plat::FramePixels&, std::span<const RECT>) override {}
   bool waitEvent(int64_t deadline, plat::InputEvent& event) override {
     if (steps.empty()) {
       event = plat::InputEvent{};
@@ -71,8 +71,6 @@ class StepDisplay final : public plat::DisplayDriver {
   int64_t now() const override { return clock; }
   void setBusy(bool b) override { busy = b; }
   void setTitle(const std::string& t) override { title = t; }
-  void setIcon(HBITMAP) override {}
-  int finish(int code) override { return code; }
   void wake() override {}
 };
 

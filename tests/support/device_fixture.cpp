@@ -121,11 +121,12 @@ COLORREF Device::pixel(int x, int y) const {
   return color;
 }
 
-bool Device::snapshot(const std::string& path) const {
-  std::string error;
-  bool written = plat::headlessSnapshot(path, error);
-  EXPECT_TRUE(written) << error;
-  return written;
+bool Device::snapshot(const std::string& path) {
+  queue(int(Kind::Snapshot));
+  steps_->queued.back().file = path;
+  ::testing::AssertionResult written = run();
+  EXPECT_TRUE(written);
+  return bool(written);
 }
 
 std::string Device::windowTree() const {

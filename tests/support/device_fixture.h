@@ -65,10 +65,10 @@ class Device {
   // Plays what was queued; fails with the step that could not be carried out.
   ::testing::AssertionResult run();
 
-  // The screen now.
+  // The screen now (snapshot plays what was queued first).
   COLORREF pixel(int x, int y) const;
-  bool snapshot(const std::string& path) const;  // PNG, bars included
-  std::string windowTree() const;                // JSON, as the headless script's windows
+  bool snapshot(const std::string& path);  // PNG, bars included, as the display shows it
+  std::string windowTree() const;          // JSON, as the headless script's windows
 
  private:
   void queue(int kind, int x1 = 0, int y1 = 0, int x2 = 0, int y2 = 0);
