@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${QUELLAR_BUILD:-build}
 
-# The demonstration window of the device stands in until the program is built.
+# The controls gallery stands in until the program is built.
 program=$build/app/quellar
-[ -x "$program" ] || program=$build/platform/demo/device_demo
+[ -x "$program" ] || program=$build/controls/gallery/controls_gallery
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"

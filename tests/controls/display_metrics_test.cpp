@@ -28,6 +28,12 @@ class DensityTest : public controltest::ControlTest {
 
 TEST_F(DensityTest, AskedOfTheDisplayOnceAndKept) {
   EXPECT_EQ(dpiX(), 96) << "no display yet: the default, not kept";
+  device::Options options;
+  options.headless = true;
+  std::string error;
+  ASSERT_TRUE(device::start(options, error)) << error;
+  EXPECT_EQ(dpiX(), 192);
+  device::stop();
   startDevice(480, 640, 192);
   EXPECT_EQ(dpiX(), 192);
   EXPECT_EQ(sy(-5), -10);
