@@ -16,6 +16,10 @@ MenuObject* findMenu(HMENU menu) {
   return menus().get(menu);
 }
 
+void freeMenus() {
+  menus().removeIf([](const MenuObject&) { return true; });
+}
+
 size_t liveMenus() {
   return menus().size();
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 #include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
@@ -174,4 +175,11 @@ BOOL UnmapViewOfFile(LPCVOID address) {
   munmap(found->second.base, found->second.length);
   views.erase(found);
   return TRUE;
+}
+
+void plat::closeFiles() {
+  std::vector<uintptr_t> views;
+  for (const auto& [address, view] : mappedViews()) views.push_back(address);
+  for (uintptr_t address : views) UnmapViewOfFile(reinterpret_cast<LPCVOID>(address));
+  kernelHandles().removeIf([](const KernelObject&) { return true; });
 }

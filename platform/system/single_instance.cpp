@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -292,8 +293,25 @@ void setInstanceScope(const std::string& s) {
   scope() = s;
 }
 
-void publishWindow(Window& window) {
-  if (window.published || window.text.size() > kMaxNameUnits) return;
+namespace {
+
+// The windows published now, by handle: the listener's id and the folded title it is published under.
+struct Published {
+  int id = 0;
+  std::u16string title;
+};
+
+std::map<HWND, Published>& published() {
+  static std::map<HWND, Published> windows;
+  return windows;
+}
+
+// A top-level window of the program with a title is named for the other processes.
+bool wantsPublishing(const Window& w) {
+  return !w.parent && !w.isChild() && !w.shellOwned && !w.text.empty() && w.text.size() <= kMaxNameUnits;
+}
+
+void publish(Window& window) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   socklen_t length;
@@ -303,15 +321,34 @@ void publishWindow(Window& window) {
     close(fd);
     return;
   }
-  window.published = nextListenerId();
-  service().add(Listener{window.published, fd, foldCase(window.windowClass->name), foldCase(window.text),
-                         window.handle});
+  int id = nextListenerId();
+  service().add(Listener{id, fd, foldCase(window.windowClass->name), foldCase(window.text), window.handle});
+  published()[window.handle] = Published{id, foldCase(window.text)};
 }
 
-void unpublishWindow(Window& window) {
-  if (!window.published) return;
-  service().remove(window.published);
-  window.published = 0;
+void unpublish(HWND window) {
+  auto it = published().find(window);
+  if (it == published().end()) return;
+  service().remove(it->second.id);
+  published().erase(it);
+}
+
+// A window is published while it is a top-level window with a title, under its title of the moment.
+void onWindowChange(WindowChange change, HWND handle) {
+  if (change == WindowChange::Activated || change == WindowChange::Shown || change == WindowChange::Hidden)
+    return;
+  Window* w = change == WindowChange::Destroyed ? nullptr : windowObject(handle);
+  bool wanted = w && wantsPublishing(*w);
+  auto it = published().find(handle);
+  if (it != published().end() && wanted && it->second.title == foldCase(w->text)) return;
+  unpublish(handle);
+  if (wanted) publish(*w);
+}
+
+}  // namespace
+
+void startSingleInstance() {
+  setWindowObserver(WindowObserver::SingleInstance, onWindowChange);
 }
 
 HWND findRemoteWindow(const std::u16string& className, const std::u16string& title) {
@@ -359,6 +396,8 @@ void serviceRaiseRequests() {
 }
 
 void stopSingleInstance() {
+  setWindowObserver(WindowObserver::SingleInstance, nullptr);
+  published().clear();
   service().stop();
   remotes().clear();
   scope().clear();
