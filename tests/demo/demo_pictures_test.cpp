@@ -128,6 +128,8 @@ TEST(DemoPictures, ButtonsFitTheLayout) {
     expectInside(s.scaled(10), s.scaled(15), s.scaled(10) + z[117].w, s.scaled(15) + z[117].h, z[102].w,
                  z[102].h, at + " close button background");
     expectInside(plateX, plateY, plateX + z[102].w, plateY + z[102].h, W, client, at + " plate");
+    // The page's text starts sy(30) below the plate's top: below the button, not under it.
+    EXPECT_GE(s.scaled(30), cy + z[117].h) << at;
     // Place dialog: its picture holds the event list and its close button, at both of their places.
     int placeBottom = s.scaled(c2 ? 320 : 250);
     EXPECT_EQ(z[120].w, W) << at;

@@ -215,6 +215,32 @@ void drawSkyline(cairo_t* cr, double x, double baseline, double width, double he
   cairo_fill(cr);
 }
 
+void drawCastle(cairo_t* cr, double centreX, double baseline, double width, double height, Colour c) {
+  setColour(cr, c);
+  double keepW = width * 0.5, keepH = height * 0.55, left = centreX - keepW / 2;
+  cairo_rectangle(cr, left, baseline - keepH, keepW, keepH);
+  double merlon = keepW / 9;
+  for (int i = 0; i < 9; i += 2)
+    cairo_rectangle(cr, left + i * merlon, baseline - keepH - merlon, merlon, merlon);
+  for (double side : {-1.0, 1.0}) {
+    double towerW = width * 0.16, x = centreX + side * (keepW / 2 + towerW / 2) - towerW / 2;
+    double top = baseline - height * 0.75;
+    cairo_rectangle(cr, x, top, towerW, baseline - top);
+    cairo_move_to(cr, x - towerW * 0.15, top);
+    cairo_line_to(cr, x + towerW / 2, top - height * 0.25);
+    cairo_line_to(cr, x + towerW * 1.15, top);
+    cairo_close_path(cr);
+  }
+  cairo_fill(cr);
+  // The gate and two windows.
+  setColour(cr, {255, 255, 255}, 0.25);
+  cairo_arc(cr, centreX, baseline - keepH * 0.25, keepW * 0.1, M_PI, 2 * M_PI);
+  cairo_rectangle(cr, centreX - keepW * 0.1, baseline - keepH * 0.25, keepW * 0.2, keepH * 0.25);
+  cairo_rectangle(cr, left + keepW * 0.2, baseline - keepH * 0.7, keepW * 0.08, keepH * 0.15);
+  cairo_rectangle(cr, left + keepW * 0.72, baseline - keepH * 0.7, keepW * 0.08, keepH * 0.15);
+  cairo_fill(cr);
+}
+
 uint32_t Random::next() {
   state_ ^= state_ << 13;
   state_ ^= state_ >> 17;

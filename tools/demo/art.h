@@ -72,6 +72,9 @@ double fitTextSize(cairo_t* cr, const std::string& text, double width, double si
 void drawSkyline(cairo_t* cr, double x, double baseline, double width, double height, Colour c,
                  uint32_t seed);
 
+// A castle on its hill: a crenellated keep between two roofed towers, standing on baseline.
+void drawCastle(cairo_t* cr, double centreX, double baseline, double width, double height, Colour c);
+
 // A small deterministic generator, so pictures come out the same on every machine.
 class Random {
  public:

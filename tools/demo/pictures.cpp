@@ -19,10 +19,14 @@ struct Sizes {
 };
 
 Sizes sizesFor(const Profile& p) {
-  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, 220, 80, 64};
-  if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, 380, 120, 96};
-  if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, 560, 160, 128};
-  return {400, 64, 440, 112, 106, 30, 440, 440, 160, 128};
+  // The plate of the contacts and about pages reaches from just above the close button, so that the
+  // page's text, which starts sy(30) below the plate's top, begins under the button.
+  const int closeY[] = {50, 70, 110};
+  int plateH = p.clientHeight() - 2 * p.scaled(closeY[p.layoutClass()] - 6);
+  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, plateH, 80, 64};
+  if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, plateH, 120, 96};
+  if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, plateH, 160, 128};
+  return {400, 64, 440, 112, 106, 30, 440, plateH, 160, 128};
 }
 
 class Writer {
@@ -152,6 +156,19 @@ void marker(Picture& pic, Colour fill, Colour ring, bool star) {
   pic.keyTransparent(fill);
 }
 
+// The Stone Bridge seen from the river: a deck at y of the given thickness over five arches.
+void drawBridge(cairo_t* cr, double w, double y, double deck, Colour stone, Colour water) {
+  double arch = w / 5;
+  setColour(cr, stone);
+  cairo_rectangle(cr, 0, y, w, deck);
+  cairo_fill(cr);
+  for (int i = 0; i < 5; ++i) {
+    cairo_arc(cr, arch * i + arch / 2, y + deck + arch * 0.25, arch * 0.4, M_PI, 2 * M_PI);
+    setColour(cr, water);
+    cairo_fill(cr);
+  }
+}
+
 // The banner of the start screen's upper part: festival name, dates and motto on burgundy.
 void startTitle(Picture& pic, const Titles& t) {
   cairo_t* cr = pic.cr();
@@ -194,16 +211,7 @@ void startScene(Picture& pic) {
   cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
   setColour(cr, {96, 56, 58});
   cairo_fill(cr);
-  // The bridge's arches, reflected in the water.
-  double arch = w / 5;
-  setColour(cr, {60, 28, 30});
-  cairo_rectangle(cr, 0, h * 0.74, w, h * 0.05);
-  cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) {
-    cairo_arc(cr, arch * i + arch / 2, h * 0.79 + arch * 0.25, arch * 0.4, M_PI, 2 * M_PI);
-    setColour(cr, {140, 90, 84});
-    cairo_fill(cr);
-  }
+  drawBridge(cr, w, h * 0.74, h * 0.05, {60, 28, 30}, {140, 90, 84});
   setColour(cr, {250, 220, 160}, 0.5);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i < 6; ++i) {
@@ -237,14 +245,18 @@ void mainTitle(Picture& pic, const Titles& t) {
   pic.addGrain(4);
 }
 
+// The main screen's lower part: the town over the river in sepia, under the three buttons.
 void mainLower(Picture& pic) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, -40, w, h + 40, kParchment, kParchmentDark);
-  drawSkyline(cr, 0, h - 18, w, std::min(90.0, h * 0.35), {208, 186, 150}, 41);
-  cairo_rectangle(cr, 0, h - 18, w, 18);
-  setColour(cr, {190, 170, 134});
+  double river = h * 0.86;
+  drawSkyline(cr, 0, river, w, std::min(220.0, h * 0.5), {222, 204, 168}, 41);
+  drawSkyline(cr, 0, river, w, std::min(140.0, h * 0.32), {206, 184, 146}, 43);
+  cairo_rectangle(cr, 0, river, w, h - river);
+  setColour(cr, {200, 186, 156});
   cairo_fill(cr);
+  drawBridge(cr, w, river, std::min(6.0, h * 0.03), {184, 160, 122}, {214, 202, 176});
   cairo_rectangle(cr, 0, h - 5, w, 5);
   setColour(cr, kBurgundy);
   cairo_fill(cr);
@@ -260,7 +272,7 @@ void historyBackground(Picture& pic) {
   cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.7, h * 0.7, w, h);
   setColour(cr, {214, 196, 158});
   cairo_fill(cr);
-  drawSkyline(cr, w * 0.3, h * 0.83, w * 0.4, std::min(70.0, h * 0.2), {206, 184, 146}, 53);
+  drawCastle(cr, w / 2, h * 0.8, std::min(w * 0.4, 200.0), std::min(w * 0.3, 130.0), {206, 184, 146});
   drawFrame(cr, 4, 4, w - 8, h - 8, {176, 140, 100}, 1);
   pic.addGrain(4);
 }
