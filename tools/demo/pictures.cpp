@@ -85,14 +85,9 @@ void dayTab(Picture& pic, bool pressed) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 3);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
   Colour top = pressed ? Colour{150, 34, 50} : Colour{250, 242, 222};
   Colour bottom = pressed ? kBurgundyDark : Colour{224, 206, 168};
-  cairo_pattern_add_color_stop_rgb(fill, 0, top.r / 255, top.g / 255, top.b / 255);
-  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r / 255, bottom.g / 255, bottom.b / 255);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  fillGradient(cr, 0, 0, 0, h, {{0, top}, {1, bottom}});
   setColour(cr, pressed ? kGold : kSepia);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -173,13 +168,9 @@ void drawBridge(cairo_t* cr, double w, double y, double deck, Colour stone, Colo
 void startTitle(Picture& pic, const Titles& t) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.20, 0.04, 0.08);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 0.50, 0.12, 0.16);
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, fill);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fill);
+  fillGradient(cr, 0, 0, 0, h, {{0, {51, 10, 20}}, {1, {128, 31, 41}}});
+  cairo_new_path(cr);
   drawFrame(cr, 6, 6, w - 12, h - 6 + 20, kGold, 1.4);
   double size = fitTextSize(cr, t.festival, w - 36, h * 0.2, true);
   drawCentredText(cr, t.festival, w / 2, h * 0.42, size, true, kGoldLight);
@@ -194,15 +185,10 @@ void startTitle(Picture& pic, const Titles& t) {
 void startScene(Picture& pic) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.50, 0.12, 0.16);
-  cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.86, 0.56, 0.36);
-  cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.96, 0.84, 0.62);
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
-  // The side bars of the frame continue from the title picture above.
+  fillGradient(cr, 0, 0, 0, h, {{0, {128, 31, 41}}, {0.45, {219, 143, 92}}, {0.7, {245, 214, 158}}});
+  cairo_new_path(cr);
+  // The sun rising behind the town.
   cairo_arc(cr, w * 0.62, h * 0.52, std::min(w, h) * 0.16, 0, 2 * M_PI);
   setColour(cr, {252, 228, 168});
   cairo_fill(cr);
@@ -220,6 +206,7 @@ void startScene(Picture& pic) {
     cairo_line_to(cr, w * 0.62 + 30 - i * 4, y);
   }
   cairo_stroke(cr);
+  // The title picture's frame continues down the sides and closes at the bottom.
   setColour(cr, kGold);
   cairo_set_line_width(cr, 1.4);
   cairo_move_to(cr, 6, 0);
