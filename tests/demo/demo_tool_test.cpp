@@ -39,6 +39,8 @@ TEST(DemoTool, PlacesMoveToTheMapScaleAndNothingElseChanges) {
   EXPECT_EQ(demo::scalePositions(events, 2),
             "<PoiList><Poi id=\"3\"><Position x=\"1200\" y=\"-2\"/><Name>x=\"5\"</Name></Poi></PoiList>");
   EXPECT_EQ(demo::scalePositions(events, 1), events);
+  std::string odd = "<Position y=\"12345678901234567890\" x=\"-\"/><Position";
+  EXPECT_EQ(demo::scalePositions(odd, 2), odd);
 }
 
 TEST(DemoTool, BadUsageAndMissingFilesAreReported) {

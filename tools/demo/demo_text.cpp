@@ -1,6 +1,8 @@
 #include "tools/demo/demo_text.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "content/event_catalog.h"
 #include "xml/xml_reader.h"
@@ -13,6 +15,19 @@ namespace {
 void putUnit(std::string& out, char16_t unit) {
   out.push_back(static_cast<char>(unit & 0xFF));
   out.push_back(static_cast<char>(unit >> 8));
+}
+
+// Multiplies the number that follows prefix (an attribute's name, equals sign and quote) in element.
+void scaleAttribute(std::string& element, const char* prefix, int scale) {
+  size_t start = element.find(prefix);
+  if (start == std::string::npos) return;
+  start += std::strlen(prefix);
+  size_t end = start + (start < element.size() && element[start] == '-');
+  while (end < element.size() && std::isdigit(static_cast<unsigned char>(element[end]))) ++end;
+  // No digits, or more than a map position can have: left as written.
+  if (end == start || element[end - 1] == '-' || end - start > 9) return;
+  long value = std::stol(element.substr(start, end - start)) * scale;
+  element.replace(start, end - start, std::to_string(value));
 }
 
 }  // namespace
@@ -112,17 +127,18 @@ std::string historyPage(const std::string& utf8, std::string& error) {
 }
 
 std::string scalePositions(const std::string& events, int scale) {
-  static const std::regex position(R"re((<Position\s+x=")(-?\d+)("\s+y=")(-?\d+)("))re");
   std::string out;
-  auto last = events.cbegin();
-  for (std::sregex_iterator it(events.begin(), events.end(), position), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    out.append(last, m[0].first);
-    out += m[1].str() + std::to_string(std::stoi(m[2].str()) * scale) + m[3].str() +
-           std::to_string(std::stoi(m[4].str()) * scale) + m[5].str();
-    last = m[0].second;
+  size_t at = 0;
+  for (size_t tag; (tag = events.find("<Position", at)) != std::string::npos;) {
+    size_t end = std::min(events.find('>', tag), events.size());
+    std::string element = events.substr(tag, end - tag);
+    scaleAttribute(element, " x=\"", scale);
+    scaleAttribute(element, " y=\"", scale);
+    out.append(events, at, tag - at);
+    out += element;
+    at = end;
   }
-  out.append(last, events.cend());
+  out.append(events, at);
   return out;
 }
 
