@@ -7,7 +7,6 @@
 
 #include "platform/image_decode.h"
 #include "tests/demo/demo_content.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -22,7 +21,7 @@ class DemoInstall : public testing::Test {
     ASSERT_EQ(install.code, 0) << install.out;
   }
   std::string installed(const std::string& name) const { return prefix / name; }
-  TempFolder prefix;
+  demotest::ScratchFolder prefix;
 };
 
 bool decodeFile(const std::string& path, plat::Picture& picture) {
@@ -53,7 +52,7 @@ TEST_F(DemoInstall, TheInstalledProgramShowsTheStartPicture) {
     GTEST_SKIP() << "the festival program (build/app/quellar) is not built in this tree yet";
   std::string program = installed("bin/quellar");
   ASSERT_TRUE(fs::exists(program));
-  TempFolder run;
+  demotest::ScratchFolder run;
   std::string snapshot = run / "start.png";
   std::string script = run.write("start.txt", "wait 100\nsnapshot " + snapshot + "\n");
   testtools::Run shown = testtools::run(

@@ -1,7 +1,7 @@
 // quellar-demo's text conversions and its answers to bad input.
 #include <gtest/gtest.h>
 
-#include "tests/platform/temp_folder.h"
+#include "tests/demo/demo_content.h"
 #include "tests/tools/tool_run.h"
 #include "tools/demo/demo_text.h"
 
@@ -25,7 +25,7 @@ TEST(DemoTool, BrokenUtf8IsRefusedWithItsPlace) {
   std::string error;
   EXPECT_EQ(demo::historyPage("ok\xC3", error), "");
   EXPECT_EQ(error, "not UTF-8 at byte 2");
-  TempFolder folder;
+  demotest::ScratchFolder folder;
   std::string input = folder.write("bad.txt", "abc\xFF");
   testtools::Run r = testtools::run(kTool, {"history", input, folder / "out"});
   EXPECT_EQ(r.code, 1);
@@ -46,7 +46,7 @@ TEST(DemoTool, PlacesMoveToTheMapScaleAndNothingElseChanges) {
 TEST(DemoTool, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(testtools::run(kTool, {}).code, 2);
   EXPECT_EQ(testtools::run(kTool, {"events", "hvga", "a", "b"}).code, 2);
-  TempFolder folder;
+  demotest::ScratchFolder folder;
   testtools::Run r = testtools::run(
       kTool, {"pictures", "qvga", folder / "none.xml", folder / "none", folder.path(), folder / "map.png"});
   EXPECT_EQ(r.code, 1);
