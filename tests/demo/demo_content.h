@@ -1,7 +1,11 @@
 // Where the built demo content lies, and what a test needs to read it.
 #pragma once
 
+#include <cairo.h>
 #include <stdlib.h>
+
+#include <cstdint>
+#include <vector>
 
 #include <filesystem>
 #include <fstream>
@@ -26,6 +30,30 @@ inline std::string readBytes(const std::string& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+// A PNG file's pixels as 0xRRGGBB, rows from the top; empty when the file cannot be read.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+
+inline Pixels readPng(const std::string& path) {
+  Pixels p;
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+    p.width = cairo_image_surface_get_width(surface);
+    p.height = cairo_image_surface_get_height(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < p.height; ++y)
+      for (int x = 0; x < p.width; ++x)
+        p.rgb.push_back(reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF);
+  }
+  cairo_surface_destroy(surface);
+  return p;
 }
 
 // A fresh folder under the temporary folder, removed with everything in it.
