@@ -154,7 +154,8 @@ void drawFrame(cairo_t* cr, double x, double y, double w, double h, Colour c, do
 
 void drawFlourish(cairo_t* cr, double x, double y, double width, Colour c) {
   setColour(cr, c);
-  cairo_set_line_width(cr, 0.8);
+  // Thick enough to survive the magenta key of pictures drawn over others.
+  cairo_set_line_width(cr, 1.2);
   cairo_move_to(cr, x - width / 2, y);
   cairo_curve_to(cr, x - width / 4, y - 2, x - width / 8, y + 2, x - 4, y);
   cairo_move_to(cr, x + 4, y);

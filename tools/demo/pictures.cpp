@@ -151,13 +151,15 @@ void marker(Picture& pic, Colour fill, Colour ring, bool star) {
   pic.keyTransparent(fill);
 }
 
-// The Stone Bridge seen from the river: a deck at y of the given thickness over five arches.
+// The Stone Bridge seen from the river: a deck at y of the given thickness over its arches.
 void drawBridge(cairo_t* cr, double w, double y, double deck, Colour stone, Colour water) {
-  double arch = w / 5;
+  // Arches of about the same span on every screen width.
+  int arches = std::max(5, static_cast<int>(w / 90));
+  double arch = w / arches;
   setColour(cr, stone);
   cairo_rectangle(cr, 0, y, w, deck);
   cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < arches; ++i) {
     cairo_arc(cr, arch * i + arch / 2, y + deck + arch * 0.25, arch * 0.4, M_PI, 2 * M_PI);
     setColour(cr, water);
     cairo_fill(cr);
@@ -250,25 +252,30 @@ void mainLower(Picture& pic) {
   pic.addGrain(4);
 }
 
-// The history screen: parchment with the castle on its hill, faintly, behind the page buttons.
-void historyBackground(Picture& pic) {
+// The history screen: parchment with the castle on its hill in the space below the page buttons.
+void historyBackground(Picture& pic, double buttonsBottom) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, 0, w, h, kParchment, kParchmentDark);
+  double free = h - buttonsBottom;
   cairo_move_to(cr, 0, h);
-  cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.7, h * 0.7, w, h);
+  cairo_curve_to(cr, w * 0.3, h - free * 0.6, w * 0.7, h - free * 0.6, w, h);
   setColour(cr, {214, 196, 158});
   cairo_fill(cr);
-  drawCastle(cr, w / 2, h * 0.8, std::min(w * 0.4, 200.0), std::min(w * 0.3, 130.0), {206, 184, 146});
+  double castle = std::min({free * 0.75, w * 0.3, 130.0});
+  drawCastle(cr, w / 2, h - free * 0.38, castle * 1.5, castle, {206, 184, 146});
   drawFrame(cr, 4, 4, w - 8, h - 8, {176, 140, 100}, 1);
   pic.addGrain(4);
 }
 
-// The programme screen and the text page: a light leaf where the list lies, a darker rim.
-void programmeBackground(Picture& pic) {
+// The programme screen and the text page: a light leaf where the list lies, a darker rim, and the
+// town faintly below the list where the screen leaves room.
+void programmeBackground(Picture& pic, double listBottom) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, 0, w, h, {242, 232, 208}, {206, 184, 140});
+  double free = h - listBottom - 12;
+  if (free > 30) drawSkyline(cr, 0, h - 4, w, std::min(free, 90.0), {222, 206, 172}, 61);
   cairo_rectangle(cr, 0, h - 4, w, 4);
   setColour(cr, kBurgundy);
   cairo_fill(cr);
@@ -347,10 +354,12 @@ bool writePictures(const Profile& p, const std::vector<Titles>& titles, const st
   }
   out.make(129, W, client - startTitleH, startScene);
   out.make(104, W, client - out.s(77), mainLower);
-  out.make(105, W, client, historyBackground);
-  out.make(106, W, client, programmeBackground);
+  // The page buttons start at sy(22) (sy(40) on the largest screens), one below the other.
+  double pagesBottom = (out.s(c2 ? 40 : 22) + 3 * z.pageButtonH + 2 * out.s(2)) * 96.0 / p.dpi;
+  out.make(105, W, client, [&](Picture& pic) { historyBackground(pic, pagesBottom); });
   // The day list lies at 10, 40 .. W - 10, 250 (42 .. 325 on the largest screens), the frame 2 out.
   int listTop = c2 ? 42 : 40, listBottom = c2 ? 325 : 250;
+  out.make(106, W, client, [&](Picture& pic) { programmeBackground(pic, listBottom); });
   double unitW = W * 96.0 / p.dpi;
   out.make(116, W - 2 * out.s(7), out.s(listBottom + 8) - out.s(33),
            [&](Picture& pic) { listFrame(pic, 3, listTop - 33, unitW - 17, listBottom - 33); });
