@@ -47,8 +47,8 @@ TEST(DemoTool, BadUsageAndMissingFilesAreReported) {
   EXPECT_EQ(testtools::run(kTool, {}).code, 2);
   EXPECT_EQ(testtools::run(kTool, {"events", "hvga", "a", "b"}).code, 2);
   demotest::ScratchFolder folder;
-  testtools::Run r = testtools::run(
-      kTool, {"pictures", "qvga", folder / "none.xml", folder / "none", folder.path(), folder / "map.png"});
+  testtools::Run r =
+      testtools::run(kTool, {"pictures", "qvga", folder / "none.xml", folder / "none", folder.path()});
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("none.xml"), std::string::npos) << r.out;
 }
