@@ -1,5 +1,22 @@
 #include "app/app_state.h"
 
+#include "platform/win_window.h"
+
+namespace {
+
+// The objects below give their windows, bitmaps and contexts back to the device when they are
+// destroyed, after the entry has returned. The device's object tables are made first, here, so that
+// they are destroyed only after these objects (static objects go in the reverse order of their making).
+bool makeDeviceTables() {
+  IsWindow(nullptr);
+  ReleaseDC(nullptr, GetDC(nullptr));
+  GetStockObject(NULL_BRUSH);
+  return true;
+}
+const bool deviceTablesMade = makeDeviceTables();
+
+}  // namespace
+
 int32_t AppState::screenWidth = 0;
 int32_t AppState::resolutionClass = 0;
 Language AppState::language = 0;

@@ -11,11 +11,10 @@ int cachedDpiY = 0;
 
 int askDensity(int& cached, int index) {
   if (cached > 0) return cached;
-  // Before the device starts (the program's global objects are built then) the screen has no size and
-  // answers a default density: keep nothing until it is real.
-  if (GetSystemMetrics(SM_CXSCREEN) <= 0) return kDefaultDpi;
   HDC screen = GetDC(nullptr);
-  int dpi = screen ? GetDeviceCaps(screen, index) : 0;
+  // A screen without pixels is no display yet (the device has not started).
+  bool shown = screen && GetDeviceCaps(screen, HORZRES) > 0;
+  int dpi = shown ? GetDeviceCaps(screen, index) : 0;
   if (screen) ReleaseDC(nullptr, screen);
   if (dpi <= 0) return kDefaultDpi;
   cached = dpi;

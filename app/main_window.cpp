@@ -5,6 +5,7 @@
 #include "app/commands.h"
 #include "app/language.h"
 #include "app/menus.h"
+#include "app/screen_backgrounds.h"
 #include "app/screen_layout.h"
 #include "app/screen_navigation.h"
 #include "content/event_catalog.h"
@@ -42,6 +43,7 @@ void onDestroy() {
   destroyMenus();
   StringTable::destroyInstance();
   EventCatalog::destroyInstance();
+  releaseScreenPictures();
   ImageCache::destroyInstance();
   PostQuitMessage(0);
 }

@@ -1,7 +1,10 @@
 #include "app/screen_backgrounds.h"
 
+#include <map>
+
 #include "app/cached_picture.h"
 #include "app/display_metrics.h"
+#include "content/image_cache.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
 
@@ -18,16 +21,37 @@ constexpr int kProgramTitleTop = 33;
 constexpr DWORD kBlack = 0x000000;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
+// A screen's picture, decoded once and held until releaseScreenPictures: a screen change then copies
+// pictures and decodes none.
+struct HeldPicture {
+  int width = 0, height = 0;
+  HBITMAP bitmap = nullptr;
+};
+
+std::map<int, HeldPicture>& heldPictures() {
+  static std::map<int, HeldPicture> held;
+  return held;
+}
+
+const HeldPicture& screenPicture(int id) {
+  auto [at, added] = heldPictures().try_emplace(id);
+  if (added) {
+    CachedPicture picture(id);
+    at->second = HeldPicture{picture.width(), picture.height(), picture.keep()};
+  }
+  return at->second;
+}
+
 // Copies the whole picture to (x, y) of the target, opaque or with magenta left out.
-void drawPicture(HDC target, const CachedPicture& picture, int x, int y, bool keyed = false) {
-  if (!target || !picture.bitmap()) return;
+void drawPicture(HDC target, const HeldPicture& picture, int x, int y, bool keyed = false) {
+  if (!target || !picture.bitmap) return;
   HDC source = CreateCompatibleDC(target);
-  HGDIOBJ previous = SelectObject(source, picture.bitmap());
+  HGDIOBJ previous = SelectObject(source, picture.bitmap);
   if (keyed)
-    TransparentImage(target, x, y, picture.width(), picture.height(), source, 0, 0, picture.width(),
-                     picture.height(), kTransparent);
+    TransparentImage(target, x, y, picture.width, picture.height, source, 0, 0, picture.width, picture.height,
+                     kTransparent);
   else
-    BitBlt(target, x, y, picture.width(), picture.height(), source, 0, 0, SRCCOPY);
+    BitBlt(target, x, y, picture.width, picture.height, source, 0, 0, SRCCOPY);
   SelectObject(source, previous);
   DeleteDC(source);
 }
@@ -43,9 +67,9 @@ void composeStart(HWND mainWindow) {
   OffscreenSurface& surface = AppState::screenSurface;
   surface.createFilled(client.right - client.left, client.bottom - client.top, kBlack);
   HDC dc = surface.beginDraw();
-  CachedPicture title(kStartTitle + AppState::language), picture(kStartPicture);
+  const HeldPicture& title = screenPicture(kStartTitle + AppState::language);
   drawPicture(dc, title, 0, 0);
-  drawPicture(dc, picture, 0, title.height());
+  drawPicture(dc, screenPicture(kStartPicture), 0, title.height);
   surface.endDraw();
 }
 
@@ -53,9 +77,9 @@ void composeMain(HWND mainWindow) {
   RECT client = clientRect(mainWindow);
   OffscreenSurface& surface = AppState::screenSurface;
   HDC dc = surface.beginDraw();
-  CachedPicture picture(kMainPicture), title(kMainTitle + AppState::language);
-  drawPicture(dc, picture, 0, client.bottom - picture.height());
-  drawPicture(dc, title, 0, 0);
+  const HeldPicture& picture = screenPicture(kMainPicture);
+  drawPicture(dc, picture, 0, client.bottom - picture.height);
+  drawPicture(dc, screenPicture(kMainTitle + AppState::language), 0, 0);
   surface.endDraw();
 }
 
@@ -63,18 +87,23 @@ void composeProgram(HWND mainWindow) {
   fillSurfaceWithImage(mainWindow, kProgramPicture);
   OffscreenSurface& surface = AppState::screenSurface;
   HDC dc = surface.beginDraw();
-  CachedPicture title(kProgramTitle);
-  drawPicture(dc, title, (AppState::screenWidth - title.width()) / 2, sy(kProgramTitleTop), true);
+  const HeldPicture& title = screenPicture(kProgramTitle);
+  drawPicture(dc, title, (AppState::screenWidth - title.width) / 2, sy(kProgramTitleTop), true);
   surface.endDraw();
 }
 
 }  // namespace
 
 void fillSurfaceWithImage(HWND mainWindow, int imageId) {
-  CachedPicture picture(imageId);
-  if (AppState::screenSurface.createFromBitmap(picture.bitmap())) return;
+  if (AppState::screenSurface.createFromBitmap(screenPicture(imageId).bitmap)) return;
   RECT client = clientRect(mainWindow);
   AppState::screenSurface.createFilled(client.right - client.left, client.bottom - client.top, kBlack);
+}
+
+void releaseScreenPictures() {
+  for (const auto& [id, picture] : heldPictures())
+    if (picture.bitmap) ImageCache::instance()->release(picture.bitmap);
+  heldPictures().clear();
 }
 
 void composeBackground(HWND mainWindow, ScreenId screen) {

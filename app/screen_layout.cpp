@@ -16,9 +16,6 @@
 namespace {
 
 constexpr DWORD kShown = WS_CHILD | WS_VISIBLE;
-// The lists' row heights scale with the density, which the display answers only once the device runs:
-// after the lists were built, before the entry. The layout takes them again.
-constexpr int kDayRowHeight = 80, kPlaceRowHeight = 70;
 constexpr DWORD kHidden = WS_CHILD;
 
 // A length for each resolution class: c0, c1, c2.
@@ -117,7 +114,6 @@ void makeListsAndTextView(HWND parent) {
     CachedPicture background(106);
     RECT rect = listRect(10, {40, 40, 42}, {250, 250, 325});
     makeHiddenControl(AppState::dayList, parent, u"lv", 1, rect);
-    AppState::dayList.itemHeight = sy(kDayRowHeight);
     AppState::dayList.setBackground(background.bitmap(), rect);
     rect = listRect(15, {15, 15, 18}, {250, 250, 330});
     AppState::textView.create(u"st", parent, AppState::instance, 21, kShown);
@@ -129,7 +125,6 @@ void makeListsAndTextView(HWND parent) {
   ButtonPictures pictures(120, 124, 125);
   RECT rect = listRect(15, {40, 40, 45}, {250, 250, 320});
   makeHiddenControl(AppState::placeEventList, parent, u"lv", 2, rect);
-  AppState::placeEventList.itemHeight = sy(kPlaceRowHeight);
   AppState::placeEventList.setBackground(pictures.background.bitmap(), rect);
   makeCloseButton(AppState::placeCloseButton, parent, sx(205), sy(15), pictures);
 }

@@ -13,9 +13,7 @@ constexpr int kHeadingBuffer = 100;
 
 }  // namespace
 
-DayProgrammeListView::DayProgrammeListView() {
-  itemHeight = sy(80);
-}
+DayProgrammeListView::DayProgrammeListView() : ListView(80) {}
 
 const Event* DayProgrammeListView::eventAt(const std::vector<int32_t>& ids, int index) {
   if (index < 0 || static_cast<size_t>(index) >= ids.size()) return nullptr;

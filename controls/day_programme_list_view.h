@@ -24,6 +24,7 @@ class DayProgrammeListView : public ListView {
   void drawItem(HDC rowContext, const RECT& rowRect, int index) override;
 
  protected:
+  explicit DayProgrammeListView(int32_t rowHeightAt96Dpi) : ListView(rowHeightAt96Dpi) {}
   // The event of row index in ids, or null when the index is outside the list or the catalogue does
   // not know the id.
   static const Event* eventAt(const std::vector<int32_t>& ids, int index);

@@ -19,6 +19,16 @@ ListView::ListView() {
   height = sy(20);
 }
 
+ListView::ListView(int32_t rowHeightAt96Dpi) : ListView() {
+  rowHeightAt96Dpi_ = rowHeightAt96Dpi;
+  itemHeight = sy(rowHeightAt96Dpi);
+}
+
+void ListView::setRect(int left, int top, int right, int bottom) {
+  if (rowHeightAt96Dpi_ > 0) itemHeight = sy(rowHeightAt96Dpi_);
+  CustomControl::setRect(left, top, right, bottom);
+}
+
 ListView::~ListView() {
   destroyWindow();
   if (background) DeleteObject(background);

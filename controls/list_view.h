@@ -19,6 +19,9 @@ class ListView : public CustomControl {
   int onStylusMove(WPARAM keys, int x, int y) override;
   // VK_DOWN scrolls down a row, VK_UP up.
   int onKeyUp(WPARAM virtualKey) override;
+  // Places the list as the base does. The rows of a variant take their height for the display's
+  // density again here, as the list may have been built before the display was measured.
+  void setRect(int left, int top, int right, int bottom) override;
   // Draws row index into rowContext, which holds the row's backdrop strip; rowRect is (0, 0, width,
   // itemHeight).
   virtual void drawItem(HDC rowContext, const RECT& rowRect, int index);
@@ -44,8 +47,13 @@ class ListView : public CustomControl {
   int32_t moved = 0;
 
  protected:
+  // A variant's rows are this high on a 96 dots-per-inch display.
+  explicit ListView(int32_t rowHeightAt96Dpi);
   // The drag rule of a stylus-up at (x, y): a drag of more than itemHeight scrolls one row and answers
   // false; otherwise the up is a tap, and true comes with the row's index (below itemCount) and the
   // y within the row. A tap below the last row answers false.
   bool takeTap(int x, int y, int& index, int& yInRow);
+
+ private:
+  int32_t rowHeightAt96Dpi_ = 0;  // 0: itemHeight is set by hand
 };

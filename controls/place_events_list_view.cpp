@@ -11,9 +11,7 @@ constexpr int kHeadingBuffer = 200;
 
 }  // namespace
 
-PlaceEventsListView::PlaceEventsListView() {
-  itemHeight = sy(70);
-}
+PlaceEventsListView::PlaceEventsListView() : DayProgrammeListView(70) {}
 
 void PlaceEventsListView::drawItem(HDC row, const RECT& rowRect, int index) {
   const Event* event = eventAt(AppState::placeEventIds, index);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "app/app_state.h"
 #include "app/busy_cursor.h"
@@ -27,6 +28,17 @@ int measure(HDC dc, const char16_t* text, size_t count) {
   return r.right - r.left;
 }
 
+// A word's width as DrawText measures it. Without a line feed inside, that is the extent of the word
+// without its carriage return, which is cheaper to ask for; a line feed inside makes two lines of it.
+int measureWord(HDC dc, const char16_t* word, size_t count) {
+  std::u16string_view w(word, count);
+  if (w.find(u'\n') != std::u16string_view::npos) return measure(dc, word, count);
+  if (w.back() == u'\r') w.remove_suffix(1);
+  SIZE size{0, 0};
+  GetTextExtentPoint32(dc, w.data(), static_cast<int>(w.size()), &size);
+  return size.cx;
+}
+
 // Breaks a text into lines word by word. A word ends after a space, tab or carriage return; a line feed
 // stays inside its word. A word that does not fit the rest of the line starts the next one, and is never
 // broken; a line that holds nothing yet takes any word, however wide.
@@ -43,7 +55,7 @@ class LineBreaker {
       if (!*p) break;
       char16_t separator = *p++;
       size_t count = static_cast<size_t>(p - wordStart);
-      addWord(wordStart, count, measure(dc_, wordStart, count));
+      addWord(wordStart, count, measureWord(dc_, wordStart, count));
       if (separator == u'\r') endLine();
       while (*p == u'\n' || *p == u'\t') ++p;
       wordStart = p;

@@ -6,9 +6,11 @@
 //   peak resident memory of a visitor's walk    against the decoded pictures and the map.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -241,14 +243,25 @@ double decodedBytes(device::Profile profile) {
   return bytes;
 }
 
-// A visitor's walk by keys and the menu, run by the executable itself; its peak resident set.
+// The peak resident set of a running process, from its own record: a process started by this one
+// inherits this one's peak in its resource usage, so wait4 cannot tell it.
+double residentPeak(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) * 1024;
+  return 0;
+}
+
+// A visitor's walk by keys and the menu, run by the executable itself, which then waits in real time
+// for its peak to be read.
 double peakResidentBytes(device::Profile profile) {
   std::string script = content().config() + "-walk.txt";
   std::ofstream(script)
       << "wait 5000\nsoftkey right\nkey up\nkey up\nkey up\nkey up\nkey right\nkey down\n"
          "key return\nsoftkey right\nkey down\nkey down\nkey return\nkey right\nkey down\n"
          "softkey right\nkey down\nkey down\nkey down\nkey return\nsoftkey right\nkey down\n"
-         "key return\n";
+         "key return\nsleep 400\n";
   std::string program = std::string(QUELLAR_BINARY_DIR) + "/app/quellar";
   std::vector<std::string> args = {program,     "--headless",
                                    "--display", device::profileName(profile),
@@ -260,10 +273,13 @@ double peakResidentBytes(device::Profile profile) {
   argv.push_back(nullptr);
   pid_t pid;
   if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return 0;
+  double peak = 0;
   int status = 0;
-  struct rusage usage {};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
-  return double(usage.ru_maxrss) * 1024;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    peak = std::max(peak, residentPeak(pid));
+    usleep(10000);
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
 }
 
 void BM_PeakResidentMemory(benchmark::State& state) {

@@ -14,12 +14,16 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "app/display_metrics.h"
 #include "content/event_catalog.h"
+#include "content/image_cache.h"
 #include "map/map_view.h"
 #include "map/mini_map.h"
 #include "platform/device.h"
 #include "platform/system/paths.h"
 #include "platform/win_window.h"
+#include "tests/map/picture_file.h"
+#include "tools/pack/pe_writer.h"
 
 namespace {
 
@@ -52,22 +56,15 @@ std::string writePlaces(int centreX, int centreY) {
   return path;
 }
 
-// A square of one colour with magenta corners, as the marker pictures are.
-HBITMAP markerPicture(int size, COLORREF colour) {
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), size, size, 1, 24, BI_RGB, 0, 3780, 3780, 0, 0};
-  void* memory = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-  BYTE* bits = static_cast<BYTE*>(memory);
-  const int stride = (size * 3 + 3) & ~3;
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      bool corner = (x == 0 || x == size - 1) && (y == 0 || y == size - 1);
-      COLORREF c = corner ? RGB(255, 0, 255) : colour;
-      BYTE* p = bits + y * stride + x * 3;
-      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-  return bitmap;
+// The store with the overview (160 x 96) and the two markers of the map view.
+std::string writeStore() {
+  std::string path = tempPath("resources.dat");
+  std::vector<uint8_t> bytes = pack::writeResourceModule({{107, bmpFile(160, 96, RGB(200, 200, 200), false)},
+                                                          {119, bmpFile(19, 19, RGB(0, 0, 255), true)},
+                                                          {123, bmpFile(15, 15, RGB(255, 0, 0), true)}});
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return path;
 }
 
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -75,7 +72,7 @@ LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 // The map screen on a headless 800x480 display: a top-level window with the map view over all of it and
-// the mini-map in its corner, connected as the layout connects them.
+// the mini-map in its corner, with their pictures from a store, connected and placed as the layout does.
 class MapScreen {
  public:
   MapScreen(int mapWidth, int mapHeight) {
@@ -87,13 +84,17 @@ class MapScreen {
     std::string error;
     ok_ = device::start(options, error);
     if (!ok_) return;
+    // The benchmark makes the screen more than once: each device gets the controls' class and is asked
+    // its density anew.
+    AppState::controlClassAtom = 0;
+    forgetDisplayDensity();
     mapPath_ = writeMap(mapWidth, mapHeight);
     eventsPath_ = writePlaces(mapWidth / 2, mapHeight / 2);
+    storePath_ = writeStore();
     EventCatalog::instance()->load(plat::devicePath(eventsPath_).c_str());
-    markers_[0] = markerPicture(19, RGB(0, 0, 255));
-    markers_[1] = markerPicture(15, RGB(255, 0, 0));
-    AppState::selectedPlaceMarker.attach(markers_[0]);
-    AppState::placeMarker.attach(markers_[1]);
+    ImageCache::instance()->open(plat::devicePath(storePath_).c_str());
+    AppState::selectedPlaceMarker.attach(ImageCache::instance()->acquire(119));
+    AppState::placeMarker.attach(ImageCache::instance()->acquire(123));
     AppState::highlightedPlace = 8;
 
     WNDCLASS c{};
@@ -108,9 +109,11 @@ class MapScreen {
     view_->create(u"FullMap", window_, nullptr, 200, WS_CHILD);
     view_->loadPicture(plat::devicePath(mapPath_).c_str());
     mini_->create(u"SmallMap", window_, nullptr, 201, WS_CHILD);
+    mini_->loadOverview(ImageCache::instance()->module(), 107);
     view_->connect(mini_.get());
     mini_->connect(view_.get());
     view_->setRect(0, 0, kScreenWidth, kScreenHeight);
+    mini_->setRect(0, 0, kScreenWidth, kScreenHeight);
     ShowWindow(view_->window, SW_SHOW);
     ShowWindow(mini_->window, SW_SHOW);
     view_->centreOn(mapWidth / 2, mapHeight / 2);
@@ -123,9 +126,8 @@ class MapScreen {
     AppState::selectedPlaceMarker.release();
     AppState::placeMarker.release();
     EventCatalog::destroyInstance();
-    std::remove(mapPath_.c_str());
-    std::remove(eventsPath_.c_str());
-    for (HBITMAP m : markers_) DeleteObject(m);
+    ImageCache::destroyInstance();
+    for (const std::string& path : {mapPath_, eventsPath_, storePath_}) std::remove(path.c_str());
     device::stop();
   }
 
@@ -134,8 +136,7 @@ class MapScreen {
 
  private:
   bool ok_ = false;
-  std::string mapPath_, eventsPath_;
-  HBITMAP markers_[2] = {nullptr, nullptr};
+  std::string mapPath_, eventsPath_, storePath_;
   HWND window_ = nullptr;
   std::unique_ptr<MapView> view_;
   std::unique_ptr<MiniMap> mini_;

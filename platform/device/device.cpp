@@ -55,9 +55,15 @@ std::string executableFolder(const std::string& exe) {
 }
 
 bool setFolders(const Options& o, std::string& error) {
-  if (!o.content.empty() && !std::filesystem::is_directory(o.content)) {
-    error = "--content: " + o.content + " is not a folder";
-    return false;
+  if (!o.content.empty()) {
+    std::error_code ec;  // a folder that cannot be looked at is an answer too, not an exception
+    std::filesystem::file_type type = std::filesystem::status(o.content, ec).type();
+    if (type != std::filesystem::file_type::directory) {
+      bool unreadable = ec && type != std::filesystem::file_type::not_found;
+      error =
+          "--content: " + o.content + (unreadable ? " cannot be read: " + ec.message() : " is not a folder");
+      return false;
+    }
   }
   std::string exeFolder = executableFolder(o.exe);
   std::string profile = profileName(profileOf(o.width, o.height));
@@ -71,33 +77,7 @@ bool setFolders(const Options& o, std::string& error) {
   return true;
 }
 
-int64_t displayClock() {
-  return plat::display() ? plat::display()->now() : 0;
-}
-
-// Everything the program may have left behind, table by table.
-template <class T, class Keep>
-void freeAll(plat::HandleTable<T>& table, Keep keep) {
-  std::vector<uintptr_t> handles;
-  table.forEach([&](uintptr_t handle, const T& object) {
-    if (!keep(object)) handles.push_back(handle);
-  });
-  for (uintptr_t handle : handles) table.remove(handle);
-}
-
-std::u16string commandLine(int argc, char** argv) {
-  std::string joined;
-  for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
-  std::u16string wide(joined.size() + 1, u'\0');
-  int n = MultiByteToWideChar(CP_UTF8, 0, joined.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
-  wide.resize(n > 0 ? n - 1 : 0);
-  return wide;
-}
-
-}  // namespace
-
-bool start(const Options& options, std::string& error) {
-  if (plat::display()) stop();
+bool openDisplay(const Options& options, std::string& error) {
   std::unique_ptr<plat::DisplayDriver> driver =
       options.headless ? plat::createHeadlessDisplay() : plat::createSdlDisplay();
   plat::DisplayOptions display;
@@ -112,13 +92,58 @@ bool start(const Options& options, std::string& error) {
     error = "the display opened without a usable screen";
     return false;
   }
-  if (!setFolders(options, error)) return false;
-  plat::screen().resize(driver->width(), driver->height(), driver->dpi(), driver->dpi());
   driver->setTitle(programName(options));
   plat::setDisplay(std::move(driver));
-  plat::setClockSource(displayClock);
-  // The navigation bar is there from the start, also for a program that never calls the shell.
-  plat::startShell();
+  return true;
+}
+
+void closeDisplay() {
+  plat::setDisplay(nullptr);
+}
+
+// A subsystem's start, for the table.
+template <void (*Start)()>
+bool simply(const Options&, std::string&) {
+  Start();
+  return true;
+}
+
+// The subsystems in the order they start; they stop in the reverse order, each freeing only what is
+// its own. A start may fail with a message; a stop is safe to run when its start never ran.
+struct Subsystem {
+  bool (*start)(const Options& options, std::string& error);
+  void (*stop)();
+};
+constexpr Subsystem kSubsystems[] = {
+    {openDisplay, closeDisplay},                  // the display: the clock and the screen's size
+    {setFolders, nullptr},                        // content, configuration, single-instance scope
+    {nullptr, plat::closeFiles},                  // files and mappings left open
+    {simply<plat::startScreen>, plat::stopGdi},   // the screen; contexts and objects left
+    {nullptr, plat::freeLoadedModules},           // modules left loaded
+    {nullptr, plat::resetWindowManager},          // windows, classes, timers, the queue
+    {simply<plat::startShell>, plat::stopShell},  // the bars, menus and the busy cursor
+    {simply<plat::startSingleInstance>, plat::stopSingleInstance},  // names for other processes
+};
+
+std::u16string commandLine(int argc, char** argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+  std::u16string wide(joined.size() + 1, u'\0');
+  int n = MultiByteToWideChar(CP_UTF8, 0, joined.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n - 1 : 0);
+  return wide;
+}
+
+}  // namespace
+
+bool start(const Options& options, std::string& error) {
+  if (plat::display()) stop();
+  for (const Subsystem& s : kSubsystems) {
+    if (s.start && !s.start(options, error)) {
+      stop();
+      return false;
+    }
+  }
   return true;
 }
 
@@ -128,20 +153,8 @@ int finish(int programExitCode) {
 }
 
 void stop() {
-  plat::stopSingleInstance();
-  plat::resetWindowManager();
-  plat::stopShell();
-  freeAll(plat::deviceContexts(), [](const plat::DcObject&) { return false; });
-  freeAll(plat::gdiObjects(), [](const plat::GdiObject& o) { return o.stock; });
-  plat::freeLoadedModules();
-  freeAll(plat::menus(), [](const plat::MenuObject&) { return false; });
-  std::vector<uintptr_t> views;
-  for (const auto& [address, view] : plat::mappedViews()) views.push_back(address);
-  for (uintptr_t address : views) UnmapViewOfFile(reinterpret_cast<LPCVOID>(address));
-  freeAll(plat::kernelHandles(), [](const plat::KernelObject&) { return false; });
-  plat::setClockSource(nullptr);
-  plat::setDisplay(nullptr);
-  plat::screen().resize(0, 0, 96, 96);
+  for (auto it = std::rbegin(kSubsystems); it != std::rend(kSubsystems); ++it)
+    if (it->stop) it->stop();
 }
 
 int run(int argc, char** argv, Entry entry) {

@@ -2,6 +2,11 @@
 // destroyed or foreign handle is recognised and refused instead of dereferenced. Freed slots are reused
 // oldest first and only once many are free, and each reuse bumps the slot's 20-bit generation: a
 // stale handle would need a billion reuses of the table to come back to life.
+//
+// The tables, like the rest of the device's state, are made on first use and never destroyed: a
+// program's global objects (controls that hold windows and bitmaps) are destroyed after main returns,
+// after anything made on first use would be, and may still call the device then. Their calls find
+// the handles dead and answer failure.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +29,10 @@ enum class HandleTag : unsigned {
 
 template <class T>
 class HandleTable {
+  static constexpr uint32_t kGenerationBitsOf = sizeof(uintptr_t) >= 8 ? 20 : 8;
+  static constexpr uint32_t kIndexBits = 20;
+  static constexpr uint32_t kMaxIndex = (1u << kIndexBits) - 1;
+
  public:
   explicit HandleTable(HandleTag tag) : tag_(static_cast<unsigned>(tag)) {}
 
@@ -71,6 +80,29 @@ class HandleTable {
 
   size_t size() const { return live_; }
 
+  // A handle of this table in kCompactBits bits (its index and generation, without the tag), for
+  // handles that carry another inside them; expand answers the handle again. Nothing is checked:
+  // get() on the expanded handle tells whether it is live.
+  static constexpr uint32_t kCompactBits = kIndexBits + kGenerationBitsOf;
+  static uint64_t compact(uintptr_t handle) {
+    return (handle & kMaxIndex) | (((uint64_t(handle) >> kGenerationShift) & kGenerationMask) << kIndexBits);
+  }
+  uintptr_t expand(uint64_t compacted) const {
+    uint32_t index = static_cast<uint32_t>(compacted & kMaxIndex);
+    uint32_t generation = static_cast<uint32_t>((compacted >> kIndexBits) & kGenerationMask);
+    return index ? encode(index - 1, generation) : 0;
+  }
+
+  // Removes every object for which drop(object) holds (what a stopping device frees).
+  template <class F>
+  void removeIf(F drop) {
+    std::vector<uintptr_t> dropped;
+    forEach([&](uintptr_t handle, const T& object) {
+      if (drop(object)) dropped.push_back(handle);
+    });
+    for (uintptr_t handle : dropped) remove(handle);
+  }
+
   // Calls f(handle, object) for every live object, in index order.
   template <class F>
   void forEach(F f) const {
@@ -82,9 +114,7 @@ class HandleTable {
   // Bits 0-19: index + 1; 28-30: the tag; the generation in 32-51 (in 20-27 on 32-bit hosts). Handles
   // stay below 2^52, so they survive any consumer that holds numbers as doubles (the window-tree JSON).
   static constexpr bool kWide = sizeof(uintptr_t) >= 8;
-  static constexpr uint32_t kIndexBits = 20;
-  static constexpr uint32_t kGenerationBits = kWide ? 20 : 8, kGenerationShift = kWide ? 32 : 20;
-  static constexpr uint32_t kMaxIndex = (1u << kIndexBits) - 1;
+  static constexpr uint32_t kGenerationBits = kGenerationBitsOf, kGenerationShift = kWide ? 32 : 20;
   static constexpr uint32_t kGenerationMask = (1u << kGenerationBits) - 1;
   static constexpr size_t kReuseAfter = 1024;
 

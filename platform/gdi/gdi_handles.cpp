@@ -73,7 +73,7 @@ struct GdiTables {
 };
 
 GdiTables& tables() {
-  static GdiTables t;
+  static GdiTables& t = *new GdiTables;
   return t;
 }
 
@@ -93,7 +93,7 @@ HandleTable<GdiObject>& gdiObjects() {
 }
 
 HandleTable<DcObject>& deviceContexts() {
-  static HandleTable<DcObject> table(HandleTag::DeviceContext);
+  static HandleTable<DcObject>& table = *new HandleTable<DcObject>(HandleTag::DeviceContext);
   return table;
 }
 

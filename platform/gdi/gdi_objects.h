@@ -106,6 +106,10 @@ struct Screen {
 };
 
 Screen& screen();
+// The screen of the display's size and density (device::start), and every context, every object but
+// the stock ones and the screen freed (device::stop).
+void startScreen();
+void stopGdi();
 HandleTable<GdiObject>& gdiObjects();
 HandleTable<DcObject>& deviceContexts();
 

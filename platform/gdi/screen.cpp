@@ -1,13 +1,25 @@
 // The screen frame buffer that window and screen contexts draw into.
 #include <algorithm>
 
+#include "platform/device/display_driver.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace plat {
 
 Screen& screen() {
-  static Screen s;
+  static Screen& s = *new Screen;
   return s;
+}
+
+void startScreen() {
+  DisplayDriver* d = display();
+  if (d) screen().resize(d->width(), d->height(), d->dpi(), d->dpi());
+}
+
+void stopGdi() {
+  deviceContexts().removeIf([](const DcObject&) { return true; });
+  gdiObjects().removeIf([](const GdiObject& o) { return !o.stock; });
+  screen().resize(0, 0, 96, 96);
 }
 
 void Screen::resize(int newWidth, int newHeight, int newDpiX, int newDpiY) {

@@ -1,11 +1,13 @@
 // The module table and the resource functions over it. A module is a ResourceSource: either a PE file
 // mapped read-only and walked by PeResources, or a built-in source of the executable's own resources.
-// A resource handle packs the module's handle and the index of the resource in that module's list, so
-// a handle outlived by its module resolves to nothing.
+// A resource handle packs the module's whole handle (its index and generation) and the index of the
+// resource in that module's list, so a handle outlived by its module resolves to nothing, however many
+// modules were loaded and freed since.
 #include "platform/module/module.h"
 
 #include <string>
 
+#include "platform/device/failure.h"
 #include "platform/device/handle_table.h"
 #include "platform/device/live_objects.h"
 #include "platform/formats/picture_decode.h"
@@ -46,17 +48,15 @@ struct ModuleObject {
 };
 
 HandleTable<ModuleObject>& modules() {
-  static HandleTable<ModuleObject> table(HandleTag::Module);
+  static HandleTable<ModuleObject>& table = *new HandleTable<ModuleObject>(HandleTag::Module);
   return table;
 }
 
 HMODULE executableModule = nullptr;
 
-template <class T>
-T fail(DWORD error, T result) {
-  SetLastError(error);
-  return result;
-}
+// Resource handles: the compacted module handle above, the resource's index + 1 below.
+constexpr uint32_t kResourceIndexBits = 64 - HandleTable<ModuleObject>::kCompactBits;
+constexpr size_t kMaxFoundResources = (size_t(1) << kResourceIndexBits) - 1;
 
 ModuleObject* resolve(HMODULE module) {
   return modules().get(module ? module : executableModule);
@@ -78,8 +78,8 @@ HMODULE addModule(std::unique_ptr<ModuleObject> object) {
 // The module and the data of a resource handle.
 ModuleObject* resolveResource(HRSRC resource, std::span<const uint8_t>& data) {
   auto value = reinterpret_cast<uintptr_t>(resource);
-  ModuleObject* m = modules().get(value >> 32);
-  size_t index = value & 0xFFFFFFFFu;
+  ModuleObject* m = modules().get(modules().expand(value >> kResourceIndexBits));
+  size_t index = value & kMaxFoundResources;
   if (!m || index == 0 || index > m->found.size()) return nullptr;
   data = m->found[index - 1];
   return m;
@@ -161,9 +161,11 @@ HRSRC FindResource(HMODULE module, LPCWSTR name, LPCWSTR type) {
   }
   size_t index = 0;
   while (index < m->found.size() && m->found[index].data() != data.data()) ++index;
+  if (index == kMaxFoundResources) return fail(ERROR_NOT_ENOUGH_MEMORY, HRSRC(nullptr));
   if (index == m->found.size()) m->found.push_back(data);
-  uintptr_t owner = reinterpret_cast<uintptr_t>(module ? module : executableModule);
-  return reinterpret_cast<HRSRC>((owner << 32) | (index + 1));
+  uint64_t owner =
+      HandleTable<ModuleObject>::compact(reinterpret_cast<uintptr_t>(module ? module : executableModule));
+  return reinterpret_cast<HRSRC>((owner << kResourceIndexBits) | (index + 1));
 }
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {

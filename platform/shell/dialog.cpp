@@ -117,7 +117,6 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE dialogTemplate
     Window* top = topLevelOf(*ownerObject);
     owner = top ? top->handle : nullptr;
   }
-  startShell();
   if (!registerDialogClass()) return -1;
   TemplateHead head = readHead(dialogTemplate);
   RECT r = dialogRect(head, owner);
@@ -178,7 +177,6 @@ BOOL SHInitDialog(PSHINITDLGINFO info) {
     SetLastError(info ? ERROR_INVALID_WINDOW_HANDLE : ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  startShell();
   DWORD flags = (info->dwMask & SHIDIM_FLAGS) ? info->dwFlags : 0;
   if (flags & SHIDIF_DONEBUTTON) setDoneButton(info->hDlg, true);
   if (flags & (SHIDIF_SIZEDLG | SHIDIF_SIZEDLGFULLSCREEN | SHIDIF_FULLSCREENNOMENUBAR)) {

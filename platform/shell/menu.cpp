@@ -8,12 +8,16 @@
 namespace plat {
 
 HandleTable<MenuObject>& menus() {
-  static HandleTable<MenuObject> table(HandleTag::Menu);
+  static HandleTable<MenuObject>& table = *new HandleTable<MenuObject>(HandleTag::Menu);
   return table;
 }
 
 MenuObject* findMenu(HMENU menu) {
   return menus().get(menu);
+}
+
+void freeMenus() {
+  menus().removeIf([](const MenuObject&) { return true; });
 }
 
 size_t liveMenus() {

@@ -116,7 +116,6 @@ LRESULT CALLBACK menuBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 HWND createBar(HWND owner, const SoftKey (&keys)[2]) {
-  startShell();
   std::vector<HWND> replaced;  // a window has one bar: a new one replaces it
   for (const MenuBar& b : bars)
     if (b.owner == owner) replaced.push_back(b.window);

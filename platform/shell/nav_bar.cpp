@@ -140,7 +140,6 @@ void resetNavBar() {
 using namespace plat;
 
 BOOL SHDoneButton(HWND window, DWORD state) {
-  startShell();
   if (!windowObject(window) || (state != SHDB_SHOW && state != SHDB_HIDE)) {
     SetLastError(windowObject(window) ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
@@ -165,6 +164,5 @@ BOOL SHHandleWMSettingChange(HWND window, WPARAM, LPARAM, SHACTIVATEINFO*) {
 }
 
 BOOL SHInitExtraControls() {
-  startShell();
   return TRUE;
 }

@@ -310,7 +310,6 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
                            : ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  startShell();
   Tracker t;
   tracker = &t;
   swallowKeyUp = 0;

@@ -2,7 +2,9 @@
 // stylus gestures that start on a bar or come while a menu is open, and closes an open menu first
 // when the user ends the run.
 #include "platform/shell/shell.h"
+
 #include "platform/gdi/gdi_objects.h"
+#include "platform/shell/menus.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -56,8 +58,7 @@ ShellMetrics shellMetrics() {
 }
 
 void startShell() {
-  // Installed every time: a reset of the window manager drops its hooks.
-  setWindowObserver(onWindowChange);
+  setWindowObserver(WindowObserver::Shell, onWindowChange);
   setInputFilter(onInput);
   setCloseHandler(cancelPopup);
   makeShellFonts();
@@ -65,14 +66,15 @@ void startShell() {
 }
 
 void stopShell() {
+  setWindowObserver(WindowObserver::Shell, nullptr);
+  setInputFilter(nullptr);
+  setCloseHandler(nullptr);
   resetPopup();
   resetMenuBars();
   resetNavBar();
   releaseShellFonts();
+  freeMenus();
   gesture = Gesture::None;
-  setWindowObserver(nullptr);
-  setInputFilter(nullptr);
-  setCloseHandler(nullptr);
 }
 
 }  // namespace plat

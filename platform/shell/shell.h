@@ -14,10 +14,10 @@ namespace plat {
 
 // ---- Start and stop (shell.cpp) ----------------------------------------------------------------
 
-// Installs the window manager's hooks and creates the navigation bar; again after a reset. Every
-// shell entry point calls it, so it is safe to call any number of times.
+// Installs the window manager's hooks, makes the fonts and creates the navigation bar (device::start).
 void startShell();
-// Forgets every bar, menu and flag (the window manager's reset destroys their windows).
+// Removes the hooks, destroys the bars, closes an open menu, frees the fonts and every menu, and
+// forgets every flag (device::stop).
 void stopShell();
 ShellMetrics shellMetrics();
 

@@ -1,13 +1,13 @@
-// GetTickCount: the display's clock when one is installed, else a steady clock from the first call.
+// The device's clock and GetTickCount.
+#include "platform/system/clock.h"
+
 #include <chrono>
 
-#include "platform/system/clock.h"
+#include "platform/device/display_driver.h"
 #include "platform/win_system.h"
 
 namespace plat {
 namespace {
-
-ClockSource source = nullptr;
 
 int64_t steadyMilliseconds() {
   static const auto start = std::chrono::steady_clock::now();
@@ -17,13 +17,12 @@ int64_t steadyMilliseconds() {
 
 }  // namespace
 
-void setClockSource(ClockSource clock) {
-  source = clock;
+int64_t deviceTime() {
+  return display() ? display()->now() : steadyMilliseconds();
 }
 
 }  // namespace plat
 
 DWORD GetTickCount() {
-  int64_t ms = plat::source ? plat::source() : plat::steadyMilliseconds();
-  return static_cast<DWORD>(static_cast<uint64_t>(ms));  // wraps as the device's counter does
+  return static_cast<DWORD>(static_cast<uint64_t>(plat::deviceTime()));  // wraps as the device's counter does
 }

@@ -1,13 +1,13 @@
-// Where GetTickCount takes its time from: the display installs its clock, otherwise a steady clock runs.
+// The device's one clock: GetTickCount, timers, message times and the message queue's deadlines all
+// read it. It is the display's clock while a display runs (virtual on the headless display), else a
+// steady clock from the first call.
 #pragma once
 
 #include <cstdint>
 
 namespace plat {
 
-// Milliseconds on some clock; GetTickCount answers them modulo 2^32.
-typedef int64_t (*ClockSource)();
-// Installs the clock (the display, when it opens); null returns to the steady clock.
-void setClockSource(ClockSource source);
+// Milliseconds; GetTickCount answers them modulo 2^32.
+int64_t deviceTime();
 
 }  // namespace plat

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
+#include "platform/device/failure.h"
 #include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
@@ -38,12 +40,6 @@ DWORD errorFromErrno(int error, const std::string& path) {
     default:
       return ERROR_ACCESS_DENIED;
   }
-}
-
-template <class T>
-T fail(DWORD error, T result) {
-  SetLastError(error);
-  return result;
 }
 
 HANDLE openExisting(LPCWSTR path, DWORD access, DWORD disposition) {
@@ -174,4 +170,11 @@ BOOL UnmapViewOfFile(LPCVOID address) {
   munmap(found->second.base, found->second.length);
   views.erase(found);
   return TRUE;
+}
+
+void plat::closeFiles() {
+  std::vector<uintptr_t> views;
+  for (const auto& [address, view] : mappedViews()) views.push_back(address);
+  for (uintptr_t address : views) UnmapViewOfFile(reinterpret_cast<LPCVOID>(address));
+  kernelHandles().removeIf([](const KernelObject&) { return true; });
 }

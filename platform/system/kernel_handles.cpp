@@ -12,7 +12,7 @@ KernelObject::~KernelObject() {
 }
 
 HandleTable<KernelObject>& kernelHandles() {
-  static HandleTable<KernelObject> table(HandleTag::Kernel);
+  static HandleTable<KernelObject>& table = *new HandleTable<KernelObject>(HandleTag::Kernel);
   return table;
 }
 

@@ -33,4 +33,7 @@ struct MappedView {
 };
 std::map<uintptr_t, MappedView>& mappedViews();
 
+// Unmaps every view and closes every file and mapping the program left open (device::stop).
+void closeFiles();
+
 }  // namespace plat

@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -30,8 +32,6 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 1000;   // a peer that does not answer in time is taken as absent
 constexpr int kRequestTimeoutMs = 200;  // a client that does not send its request in time is dropped
-constexpr size_t kMaxNameUnits = 1024;  // longer class names or titles are not published
-constexpr size_t kMaxRemoteWindows = 16;
 constexpr uintptr_t kRemoteBase = uintptr_t(0x7E) << 32;  // outside the range of every handle table
 static_assert(sizeof(uintptr_t) == 8, "remote window handles need 64-bit handles");
 
@@ -117,14 +117,14 @@ bool readFully(int fd, void* data, size_t size, int timeoutMs) {
 
 bool readUnits(int fd, std::u16string& out) {
   uint16_t n = 0;
-  if (!readFully(fd, &n, 2, kRequestTimeoutMs) || n > kMaxNameUnits) return false;
+  if (!readFully(fd, &n, 2, kRequestTimeoutMs) || n > kMaxInstanceNameUnits) return false;
   out.resize(n);
   return readFully(fd, out.data(), n * 2u, kRequestTimeoutMs);
 }
 
 // Sends a request to the process that holds the name; true when it answers yes.
 bool ask(Request op, const std::u16string& className, const std::u16string& title) {
-  if (className.size() > kMaxNameUnits || title.size() > kMaxNameUnits) return false;
+  if (className.size() > kMaxInstanceNameUnits || title.size() > kMaxInstanceNameUnits) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   socklen_t length;
@@ -266,12 +266,12 @@ class Service {
 };
 
 Service& service() {
-  static Service s;
+  static Service& s = *new Service;
   return s;
 }
 
 std::vector<Remote>& remotes() {
-  static std::vector<Remote> list;
+  static std::vector<Remote>& list = *new std::vector<Remote>;
   return list;
 }
 
@@ -292,8 +292,26 @@ void setInstanceScope(const std::string& s) {
   scope() = s;
 }
 
-void publishWindow(Window& window) {
-  if (window.published || window.text.size() > kMaxNameUnits) return;
+namespace {
+
+// The windows published now, by handle: the listener's id and the folded title it is published under.
+struct Published {
+  int id = 0;
+  std::u16string title;
+};
+
+std::map<HWND, Published>& published() {
+  static std::map<HWND, Published> windows;
+  return windows;
+}
+
+// A top-level window of the program with a title is named for the other processes.
+bool wantsPublishing(const Window& w) {
+  return !w.parent && !w.isChild() && !w.shellOwned && !w.text.empty() &&
+         w.text.size() <= kMaxInstanceNameUnits;
+}
+
+void publish(Window& window) {
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return;
   socklen_t length;
@@ -303,15 +321,34 @@ void publishWindow(Window& window) {
     close(fd);
     return;
   }
-  window.published = nextListenerId();
-  service().add(Listener{window.published, fd, foldCase(window.windowClass->name), foldCase(window.text),
-                         window.handle});
+  int id = nextListenerId();
+  service().add(Listener{id, fd, foldCase(window.windowClass->name), foldCase(window.text), window.handle});
+  published()[window.handle] = Published{id, foldCase(window.text)};
 }
 
-void unpublishWindow(Window& window) {
-  if (!window.published) return;
-  service().remove(window.published);
-  window.published = 0;
+void unpublish(HWND window) {
+  auto it = published().find(window);
+  if (it == published().end()) return;
+  service().remove(it->second.id);
+  published().erase(it);
+}
+
+// A window is published while it is a top-level window with a title, under its title of the moment.
+void onWindowChange(WindowChange change, HWND handle) {
+  if (change == WindowChange::Activated || change == WindowChange::Shown || change == WindowChange::Hidden)
+    return;
+  Window* w = change == WindowChange::Destroyed ? nullptr : windowObject(handle);
+  bool wanted = w && wantsPublishing(*w);
+  auto it = published().find(handle);
+  if (it != published().end() && wanted && it->second.title == foldCase(w->text)) return;
+  unpublish(handle);
+  if (wanted) publish(*w);
+}
+
+}  // namespace
+
+void startSingleInstance() {
+  setWindowObserver(WindowObserver::SingleInstance, onWindowChange);
 }
 
 HWND findRemoteWindow(const std::u16string& className, const std::u16string& title) {
@@ -359,6 +396,8 @@ void serviceRaiseRequests() {
 }
 
 void stopSingleInstance() {
+  setWindowObserver(WindowObserver::SingleInstance, nullptr);
+  published().clear();
   service().stop();
   remotes().clear();
   scope().clear();

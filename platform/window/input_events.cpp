@@ -3,6 +3,7 @@
 // values; keys go to the focus window, else to the active one. Close requests and wake-ups too.
 #include <vector>
 
+#include "platform/system/clock.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -15,7 +16,7 @@ struct InputState {
 };
 
 InputState& state() {
-  static InputState s;
+  static InputState& s = *new InputState;
   return s;
 }
 
@@ -37,7 +38,7 @@ void queueStylus(HWND window, UINT message, WPARAM keys, POINT p) {
           message,
           keys,
           MAKELPARAM(int64_t(p.x) - o.x, int64_t(p.y) - o.y),
-          static_cast<DWORD>(displayNow()),
+          static_cast<DWORD>(deviceTime()),
           p};
   queueInput(msg);
 }
@@ -58,7 +59,7 @@ void key(UINT message, unsigned code) {
   Window* w = windowObject(target);
   if (!w || !w->enabled()) return;
   LPARAM flags = message == WM_KEYDOWN ? 1 : static_cast<LPARAM>(0xC0000001u);
-  queueInput(MSG{target, message, code, flags, static_cast<DWORD>(displayNow()), POINT{0, 0}});
+  queueInput(MSG{target, message, code, flags, static_cast<DWORD>(deviceTime()), POINT{0, 0}});
 }
 
 }  // namespace
@@ -129,7 +130,7 @@ void forgetInput(HWND window) {
 }
 
 void resetInput() {
-  state() = InputState{};
+  state().capture = nullptr;  // the shell's hooks stay: it removes them when it stops
 }
 
 }  // namespace plat

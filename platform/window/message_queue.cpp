@@ -8,6 +8,7 @@
 
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/system/clock.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -32,7 +33,7 @@ struct Queue {
 };
 
 Queue& queue() {
-  static Queue q;
+  static Queue& q = *new Queue;
   return q;
 }
 
@@ -46,7 +47,7 @@ struct Filter {
 };
 
 MSG message(HWND window, UINT id, WPARAM wParam, LPARAM lParam) {
-  return MSG{window, id, wParam, lParam, static_cast<DWORD>(displayNow()), POINT{0, 0}};
+  return MSG{window, id, wParam, lParam, static_cast<DWORD>(deviceTime()), POINT{0, 0}};
 }
 
 bool takeFrom(std::deque<MSG>& list, const Filter& filter, bool remove, MSG& out) {
@@ -87,7 +88,7 @@ bool take(const Filter& filter, bool remove, MSG& out) {
       return true;
     }
   }
-  int64_t now = displayNow();
+  int64_t now = deviceTime();
   if (Timer* t = dueTimer(filter, now)) {
     out = message(t->window, WM_TIMER, t->id, reinterpret_cast<LPARAM>(t->proc));
     if (remove) t->due = now + t->elapse;
@@ -115,10 +116,6 @@ struct DepthGuard {
 };
 
 }  // namespace
-
-int64_t displayNow() {
-  return display() ? display()->now() : 0;
-}
 
 void queueInput(const MSG& msg) {
   queue().input.push_back(msg);
@@ -241,7 +238,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     TIMERPROC proc = reinterpret_cast<TIMERPROC>(msg->lParam);
     for (const plat::Timer& t : plat::queue().timers) {
       if (t.window == msg->hwnd && t.id == msg->wParam && t.proc == proc) {
-        proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(plat::displayNow()));
+        proc(msg->hwnd, WM_TIMER, msg->wParam, static_cast<DWORD>(plat::deviceTime()));
         return 0;
       }
     }
@@ -299,7 +296,7 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
                          [&](const plat::Timer& t) { return t.window == window && t.id == id; });
   if (!window && it == q.timers.end()) id = q.nextThreadTimer++;
   UINT period = std::max(elapse, plat::kMinTimerElapse);
-  plat::Timer timer{window, id, period, timerProc, plat::displayNow() + period};
+  plat::Timer timer{window, id, period, timerProc, plat::deviceTime() + period};
   if (it != q.timers.end())
     *it = timer;
   else

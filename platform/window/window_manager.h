@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/gdi/region.h"
 #include "platform/win_window.h"
 
 namespace plat {
-
-// ---- Limits ------------------------------------------------------------------------------------
-
-constexpr size_t kMaxPostedMessages = 10000;  // PostMessage fails beyond
-constexpr size_t kMaxUpdateRects = 32;        // an update region past this becomes its bounding box
-constexpr int kMaxMessageLoopDepth = 64;      // nested message loops (dialogs in dialogs)
-constexpr UINT kMinTimerElapse = 10;          // milliseconds
 
 // ---- Objects -----------------------------------------------------------------------------------
 
@@ -59,7 +53,6 @@ struct Window {
   bool topmost = false;      // stays above the other top-level windows
   bool shellOwned = false;   // a shell bar: left out of describeWindows
   HWND lastFocus = nullptr;  // top-level windows: the focus given back when it is activated again
-  int published = 0;         // single-instance name of a top-level window, 0 when none
 
   bool isChild() const { return (style & WS_CHILD) != 0; }
   bool visible() const { return (style & WS_VISIBLE) != 0; }
@@ -129,8 +122,6 @@ HWND nextWindowToPaint(HWND filter);
 // Window contexts of a freed window draw nothing any more.
 void orphanWindowContexts(HWND window);
 void queueInput(const MSG& msg);
-// Milliseconds on the display's clock (0 without a display).
-int64_t displayNow();
 void setWindowTextValue(Window& window, const std::u16string& text);
 void resetFocus();
 void resetInput();
@@ -143,9 +134,11 @@ void resetQueue();
 // A modal dialog: create it owned by its owner, EnableWindow(owner, FALSE), runMessageLoop until it
 // ends, EnableWindow(owner, TRUE), DestroyWindow(dialog); the owner is active again either way.
 
-// Told after each change of a window the shell may show (its title in the navigation bar, its ok
-// button). One observer; an empty function removes it.
-void setWindowObserver(std::function<void(WindowChange, HWND)> observer);
+// Told after each change of a window: the shell (the title in the navigation bar, the ok button, the
+// menu bar) and single instance (the names other processes find). One observer a slot; an empty
+// function removes it.
+enum class WindowObserver : uint8_t { Shell, SingleInstance };
+void setWindowObserver(WindowObserver slot, std::function<void(WindowChange, HWND)> observer);
 // Sees every input event first; answering true consumes it (an open menu, a tap on a bar).
 void setInputFilter(std::function<bool(const InputEvent&)> filter);
 // A close request first goes here: answering true means it closed something (cancelled an open menu).
@@ -164,8 +157,8 @@ void handleCloseRequest();
 // Turns one input event into messages, as the pump does; for displays that deliver events themselves.
 void handleInputEvent(const InputEvent& event);
 
-// Destroys every window, class, timer and queued message, forgets the quit request and removes the
-// shell's hooks: device::stop and the tests' tear-down.
+// Destroys every window, class, timer and queued message and forgets the quit request: device::stop and
+// the tests' tear-down. The hooks and observers stay: their owners remove them when they stop.
 void resetWindowManager();
 
 // ---- The display -------------------------------------------------------------------------------
@@ -179,10 +172,9 @@ void wakeDisplay();
 // passes the configuration folder, so runs on separate configurations, such as parallel tests, stay
 // apart). Empty by default: one device per user. Set it before the first window appears.
 void setInstanceScope(const std::string& scope);
-// Names a top-level window with its class and title for the other processes of the user (FindWindow);
-// called by the window tree when such a window appears or its title changes. Failure is silent.
-void publishWindow(Window& window);
-void unpublishWindow(Window& window);
+// Starts naming the top-level windows with a title, by class and title, for the other processes of the
+// user (FindWindow): single instance observes the window tree's changes. Failure is silent.
+void startSingleInstance();
 // A window of another process with this class and title, as a handle only SetForegroundWindow, IsWindow,
 // GetClassName and GetWindowText take; NULL when no process answers.
 HWND findRemoteWindow(const std::u16string& className, const std::u16string& title);
@@ -191,7 +183,7 @@ bool remoteWindowName(HWND window, std::u16string& className, std::u16string& ti
 bool raiseRemoteWindow(HWND window);
 // Carries out the raise requests other processes sent (the pump calls it on Wake).
 void serviceRaiseRequests();
-// Closes every name, stops the listener thread and goes back to the default scope.
+// Stops observing, closes every name, stops the listener thread and goes back to the default scope.
 void stopSingleInstance();
 
 // Case folding for class names and titles (Latin, Latin-1, Cyrillic).

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/device/device_description.h"
+#include "platform/device/limits.h"
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/window/window_manager.h"
@@ -13,25 +14,23 @@ namespace plat {
 namespace {
 
 HandleTable<Window>& windows() {
-  static HandleTable<Window> table(HandleTag::Window);
+  static HandleTable<Window>& table = *new HandleTable<Window>(HandleTag::Window);
   return table;
 }
 
 std::vector<HWND>& topLevel() {
-  static std::vector<HWND> list;
+  static std::vector<HWND>& list = *new std::vector<HWND>;
   return list;
 }
 
-std::function<void(WindowChange, HWND)>& observer() {
-  static std::function<void(WindowChange, HWND)> f;
-  return f;
+std::function<void(WindowChange, HWND)>& observer(WindowObserver slot) {
+  static std::function<void(WindowChange, HWND)> f[2];
+  return f[slot == WindowObserver::Shell ? 0 : 1];
 }
 
 // Window positions and sizes are kept within kMaxCoordinate pixels, far beyond any screen, and a client
 // origin within kMaxOrigin: sums of nested positions and sizes then stay in 32 bits, so absurd
 // arguments clip instead of overflowing.
-constexpr int64_t kMaxCoordinate = int64_t(1) << 24;
-constexpr int64_t kMaxOrigin = int64_t(1) << 28;
 
 LONG clampTo(int64_t v, int64_t low, int64_t high) {
   return static_cast<LONG>(std::clamp(v, low, high));
@@ -115,14 +114,9 @@ bool classMatches(const WindowClass& c, LPCWSTR wanted) {
   return nameMatches(c.name, wanted);
 }
 
-bool wantsPublishing(const Window& w) {
-  return !w.parent && !w.isChild() && !w.shellOwned && !w.text.empty();
-}
-
 void freeWindow(HWND handle) {
   Window* w = windowObject(handle);
   if (!w) return;
-  unpublishWindow(*w);
   unlink(*w);
   for (HWND owned : std::vector<HWND>(topLevel())) {
     Window* o = windowObject(owned);
@@ -254,11 +248,12 @@ RECT defaultWindowRect() {
 }
 
 void notifyWindowChange(WindowChange change, HWND window) {
-  if (observer()) observer()(change, window);
+  for (WindowObserver slot : {WindowObserver::Shell, WindowObserver::SingleInstance})
+    if (observer(slot)) observer(slot)(change, window);
 }
 
-void setWindowObserver(std::function<void(WindowChange, HWND)> f) {
-  observer() = std::move(f);
+void setWindowObserver(WindowObserver slot, std::function<void(WindowChange, HWND)> f) {
+  observer(slot) = std::move(f);
 }
 
 bool reorderWindow(Window& window, HWND insertAfter) {
@@ -292,9 +287,7 @@ void bringToTop(Window& window) {
 
 void setWindowTextValue(Window& window, const std::u16string& text) {
   if (window.text == text) return;
-  unpublishWindow(window);
   window.text = text;
-  if (wantsPublishing(window)) publishWindow(window);
   notifyWindowChange(WindowChange::TextChanged, window.handle);
 }
 
@@ -320,8 +313,6 @@ void resetWindowManager() {
   resetFocus();
   resetInput();
   resetClasses();
-  stopSingleInstance();
-  observer() = nullptr;
 }
 
 }  // namespace plat
@@ -375,7 +366,6 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD 
   raw->handle = handle;
   ++c->windows;
   plat::link(*raw);
-  if (plat::wantsPublishing(*raw)) plat::publishWindow(*raw);
   plat::notifyWindowChange(plat::WindowChange::Created, handle);
 
   CREATESTRUCT cs{param,
@@ -442,8 +432,6 @@ HWND SetParent(HWND window, HWND newParent) {
   plat::link(*w);
   plat::invalidateScreenRect(area);
   if (plat::isShown(*w)) plat::invalidateWholeWindow(*w);
-  if (!newParent && plat::wantsPublishing(*w)) plat::publishWindow(*w);
-  if (newParent) plat::unpublishWindow(*w);
   plat::notifyWindowChange(plat::WindowChange::Moved, window);
   SetLastError(ERROR_SUCCESS);
   return previous;

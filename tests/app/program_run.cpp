@@ -1,35 +1,15 @@
 #include "tests/app/program_run.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "tests/tools/tool_run.h"
+
 namespace apptest {
-namespace {
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-}  // namespace
 
 ToolRun runBuilt(const std::string& program, const std::vector<std::string>& args) {
-  std::string command = quote(std::string(QUELLAR_BINARY_DIR) + "/" + program);
-  for (const std::string& a : args) command += " " + quote(a);
-  command += " 2>&1 </dev/null";
-  ToolRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
-  int status = pclose(pipe);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
+  testtools::Run run = testtools::run(std::string(QUELLAR_BINARY_DIR) + "/" + program, args);
+  return ToolRun{run.code, run.out};
 }
 
 ToolRun runTool(const std::string& name, const std::vector<std::string>& args) {

@@ -1,6 +1,7 @@
-// The fixture of the control tests: a headless device at a profile, a top-level parent window that
-// keeps what is posted to it, and the leak checks. The controls' window class is registered anew on
-// each device, and the densities are asked again.
+// The fixture of the control tests: the shared headless device on the kiosk profile (800x480 at 96
+// dots per inch, so that lengths need no scaling), top-level parent windows that record what the
+// controls post to them, and the stylus sent straight to a control's window. The controls' window
+// class is registered anew on each device, and the densities are asked again.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,9 +11,9 @@
 
 #include "app/app_state.h"
 #include "app/display_metrics.h"
-#include "platform/device.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
+#include "tests/support/device_fixture.h"
 
 namespace controltest {
 
@@ -23,61 +24,73 @@ struct Posted {
   bool operator==(const Posted&) const = default;
 };
 
+// Makes the controls start afresh on a new device: the class is registered again, the densities and
+// the layout class are asked again.
+inline void startControls() {
+  AppState::controlClassAtom = 0;
+  forgetDisplayDensity();
+  AppState::resolutionClass = ResolutionClass(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+}
+
+// The messages controls post to their parent, by window, in the order they arrived.
+struct Arrival {
+  HWND window;
+  Posted posted;
+};
+inline std::vector<Arrival>& arrivals() {
+  static std::vector<Arrival> list;
+  return list;
+}
+
 inline LRESULT CALLBACK parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_COMMAND || message >= WM_USER) arrivals().push_back({window, {message, wParam, lParam}});
   return DefWindowProc(window, message, wParam, lParam);
 }
 
-class ControlTest : public ::testing::Test {
+// A visible top-level window that records what is posted to it.
+inline HWND newParentWindow(LPCWSTR title) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = parentProc;
+  wc.lpszClassName = u"ControlTestParent";
+  RegisterClass(&wc);  // once per device; later calls find it
+  return CreateWindowEx(0, u"ControlTestParent", title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Handles what is queued, then answers what the window received and forgets it.
+inline std::vector<Posted> postedTo(HWND window) {
+  MSG m;
+  while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);
+  std::vector<Posted> posted;
+  std::vector<Arrival>& all = arrivals();
+  for (auto it = all.begin(); it != all.end();) {
+    if (it->window != window) {
+      ++it;
+      continue;
+    }
+    posted.push_back(it->posted);
+    it = all.erase(it);
+  }
+  return posted;
+}
+
+class ControlTest : public support::DeviceTest {
  protected:
-  // A screen of width x height at dpi dots per inch.
-  void startDevice(int width, int height, int dpi) {
-    device::Options options;
-    options.headless = true;
-    options.width = width;
-    options.height = height;
-    options.dpi = dpi;
-    std::string error;
-    ASSERT_TRUE(device::start(options, error)) << error;
-    before_ = device::liveObjects();
-    AppState::controlClassAtom = 0;
-    AppState::resolutionClass = ResolutionClass(width, height);
-    forgetDisplayDensity();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = parentProc;
-    wc.lpszClassName = u"ControlTestParent";
-    RegisterClass(&wc);
+  ControlTest() : DeviceTest(device::Profile::Kiosk) {
+    startControls();
+    arrivals().clear();
     parent = newParent(u"Parent");
   }
-  void SetUp() override { startDevice(480, 640, 96); }
   void TearDown() override {
     for (HWND w : parents_) DestroyWindow(w);
-    device::LiveObjects live = device::liveObjects();
-    EXPECT_EQ(live.windows, before_.windows) << "windows left";
-    EXPECT_EQ(live.gdiObjects, before_.gdiObjects) << "bitmaps, pens, brushes or fonts left";
-    EXPECT_EQ(live.deviceContexts, before_.deviceContexts) << "device contexts left";
-    device::stop();
-    forgetDisplayDensity();
-    AppState::controlClassAtom = 0;
+    DeviceTest::TearDown();
   }
 
   // Another top-level window, destroyed at the end of the test.
   HWND newParent(LPCWSTR title) {
-    HWND w = CreateWindowEx(0, u"ControlTestParent", title, WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    HWND w = newParentWindow(title);
     parents_.push_back(w);
     return w;
-  }
-  // What was posted to the window, in order, taken out of the queue.
-  static std::vector<Posted> postedTo(HWND window) {
-    std::vector<Posted> posted;
-    MSG m;
-    while (PeekMessage(&m, window, 0, 0, PM_REMOVE)) {
-      if (m.message == WM_PAINT)
-        DispatchMessage(&m);  // stays queued until painted
-      else
-        posted.push_back({m.message, m.wParam, m.lParam});
-    }
-    return posted;
   }
   // The stylus as the window manager delivers it: client coordinates packed as unsigned 16-bit values.
   static void stylus(HWND window, UINT message, int x, int y) {
@@ -97,7 +110,6 @@ class ControlTest : public ::testing::Test {
 
  private:
   std::vector<HWND> parents_;
-  device::LiveObjects before_;
 };
 
 // A memory context with a bitmap of its own, read back with GetPixel: what a control's paint leaves.
@@ -125,7 +137,7 @@ struct Picture {
     DeleteObject(brush);
   }
   COLORREF at(int x, int y) const { return GetPixel(dc, x, y); }
-  // The bitmap alone, for the calls that take a picture (the dc lets it go).
+  // Lets the bitmap go from the context, for the calls that take a picture; it is still deleted here.
   HBITMAP release() {
     SelectObject(dc, previous);
     previous = nullptr;

@@ -22,19 +22,16 @@ TEST(DisplayMetrics, ScalingRoundsAndMirrorsNegativeLengths) {
   for (const Case& c : cases) EXPECT_EQ(scaleLength(c.length, c.dpi), c.expected) << c.length << "@" << c.dpi;
 }
 
-class DensityTest : public controltest::ControlTest {
-  void SetUp() override {}
-};
-
-TEST_F(DensityTest, AskedOfTheDisplayOnceAndKept) {
+TEST(DisplayMetrics, DensityIsAskedOfTheDisplayOnceAndKept) {
+  forgetDisplayDensity();
   EXPECT_EQ(dpiX(), 96) << "no display yet: the default, not kept";
-  startDevice(480, 640, 192);
-  EXPECT_EQ(dpiX(), 192);
-  EXPECT_EQ(sy(-5), -10);
-  device::stop();
+  {
+    support::Device vga(device::Profile::Vga);
+    EXPECT_EQ(dpiX(), 192);
+    EXPECT_EQ(sy(-5), -10);
+  }
   EXPECT_EQ(dpiY(), 192) << "kept for the rest of the run";
-  startDevice(240, 320, 96);
-  EXPECT_EQ(AppState::resolutionClass, 0);
+  forgetDisplayDensity();
 }
 
 }  // namespace

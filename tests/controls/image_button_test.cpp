@@ -9,6 +9,7 @@ namespace {
 using controltest::ControlTest;
 using controltest::Picture;
 using controltest::Posted;
+using controltest::postedTo;
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
@@ -62,9 +63,13 @@ TEST_F(ImageButtonTest, WithoutAPressedPictureThePressedStateShowsTheNormalFace)
   button.setPressed(1);
   EXPECT_EQ(painted(button, 30, 2), RGB(0, 0, 250));
   ImageButton empty;
+  empty.create(nullptr, parent, nullptr, 2, WS_CHILD | WS_VISIBLE);
   empty.setImages(nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(empty.width, 0);
   EXPECT_EQ(empty.height, 0);
+  empty.setCaption(nullptr);
+  Picture target(4, 4);
+  empty.onPaint(target.dc, nullptr);
 }
 
 TEST_F(ImageButtonTest, PressThenReleaseNotifiesTheParentOfTheMoment) {
@@ -82,6 +87,25 @@ TEST_F(ImageButtonTest, PressThenReleaseNotifiesTheParentOfTheMoment) {
   tap(button.window, 1, 1);
   EXPECT_EQ(postedTo(parent), std::vector<Posted>{});
   EXPECT_EQ(postedTo(dialog), (std::vector<Posted>{{WM_BUTTONPRESSED, 32780, self}, {WM_COMMAND, 32780, 0}}));
+}
+
+TEST_F(ImageButtonTest, StylusOnTheScreenPressesAndReleasesTheButtonInItsPlace) {
+  ImageButton button;
+  makeButton(button, true);
+  POINT origin{20, 30};
+  ClientToScreen(parent, &origin);
+  device().down(origin.x + 5, origin.y + 5);
+  device().then(
+      [&] { EXPECT_EQ(device().pixel(origin.x + 2, origin.y + 2), RGB(0, 250, 0)) << "drawn pressed"; });
+  device().up(origin.x + 300, origin.y + 300);
+  ASSERT_TRUE(device().run());
+  const LPARAM self = reinterpret_cast<LPARAM>(button.window);
+  EXPECT_EQ(postedTo(parent), (std::vector<Posted>{{WM_BUTTONPRESSED, 32780, self}, {WM_COMMAND, 32780, 0}}));
+  std::string tree = device().windowTree();
+  std::string rect = "[" + std::to_string(origin.x) + ", " + std::to_string(origin.y) + ", " +
+                     std::to_string(origin.x + 40) + ", " + std::to_string(origin.y + 20) + "]";
+  EXPECT_NE(tree.find("\"class\": \"xelCustomControl\""), std::string::npos) << tree;
+  EXPECT_NE(tree.find(rect), std::string::npos) << rect << " in " << tree;
 }
 
 TEST_F(ImageButtonTest, CaptionOfAHiddenButtonChangesWithoutPainting) {

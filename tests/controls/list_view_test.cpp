@@ -13,6 +13,7 @@ namespace {
 using controltest::ControlTest;
 using controltest::Picture;
 using controltest::Posted;
+using controltest::postedTo;
 
 constexpr COLORREF kThumb = RGB(134, 14, 39);
 constexpr COLORREF kBackdrop = RGB(250, 250, 240);
@@ -184,6 +185,23 @@ TEST_F(ListViewTest, RowsShowTheBandOverTheBackdropAndUnknownIdsOnlyTheBackdrop)
   EXPECT_EQ(target.at(290, 5), kBackdrop) << "the band ends 10 pixels before the right edge";
   EXPECT_EQ(target.at(100, 33), kBackdrop);
   for (int y : {81, 100, 160, 199}) EXPECT_EQ(target.at(100, y), kBackdrop) << "unknown id and past the end";
+}
+
+TEST(ListViewDensity, RowsBuiltBeforeTheDisplayTakeItsDensityWhenPlaced) {
+  forgetDisplayDensity();
+  DayProgrammeListView day;  // as AppState's lists are: before the device starts
+  PlaceEventsListView place;
+  EXPECT_EQ(day.itemHeight, 80);
+  support::Device vga(device::Profile::Vga);
+  controltest::startControls();
+  HWND parent = controltest::newParentWindow(u"Parent");
+  day.create(u"lv", parent, nullptr, 1, WS_CHILD);
+  day.setRect(0, 0, 400, 400);
+  place.create(u"lv", parent, nullptr, 2, WS_CHILD);
+  place.setRect(0, 0, 400, 400);
+  EXPECT_EQ(day.itemHeight, 160);
+  EXPECT_EQ(place.itemHeight, 140);
+  DestroyWindow(parent);
 }
 
 TEST_F(ListViewTest, EmptyAndDegenerateListsDrawWhatTheyCan) {

@@ -8,6 +8,7 @@
 #include "content/image_cache.h"
 #include "platform/win_module.h"
 #include "platform/win_window.h"
+#include "tests/map/picture_file.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -16,31 +17,6 @@ constexpr UINT kOverviewId = 107;
 
 LRESULT CALLBACK plainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(window, message, wParam, lParam);
-}
-
-// A 24-bit picture of w x h in one colour, magenta at the four corners when corners is set.
-std::vector<uint8_t> bmpFile(int w, int h, COLORREF colour, bool corners) {
-  const int rowBytes = (w * 3 + 3) & ~3;
-  std::vector<uint8_t> b(54 + size_t(rowBytes) * h);
-  auto put = [&](size_t at, uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) b[at + i] = uint8_t(v >> (8 * i));
-  };
-  b[0] = 'B', b[1] = 'M';
-  put(2, uint32_t(b.size()), 4);
-  put(10, 54, 4);
-  put(14, 40, 4);
-  put(18, uint32_t(w), 4);
-  put(22, uint32_t(h), 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const bool corner = corners && (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
-      const COLORREF c = corner ? RGB(255, 0, 255) : colour;
-      uint8_t* p = b.data() + 54 + size_t(y) * rowBytes + x * 3;
-      p[0] = GetBValue(c), p[1] = GetGValue(c), p[2] = GetRValue(c);
-    }
-  return b;
 }
 
 }  // namespace

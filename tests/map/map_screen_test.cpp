@@ -227,11 +227,13 @@ TEST_F(MapScreenShowsTest, TheMiniMapMarksTheHighlightedPlaceWhereverTheViewIs) 
             ".........\n"
             ".........\n"
             ".........\n");
-  AppState::highlightedPlace = -1;
-  mini.redraw();
-  screen = shown(mini);
-  EXPECT_EQ(around(*screen, 93, 10).find('m'), std::string::npos);
-  expectFrame(*screen, mini.frame());
+  for (int none : {-1, 99}) {  // before the layout, and a place the catalogue does not know
+    AppState::highlightedPlace = none;
+    mini.redraw();
+    screen = shown(mini);
+    EXPECT_EQ(around(*screen, 93, 10).find('m'), std::string::npos) << none;
+    expectFrame(*screen, mini.frame());
+  }
 }
 
 TEST_F(MapScreenShowsTest, DraggingTheMiniMapMovesTheMapViewAndTheFrameFollows) {

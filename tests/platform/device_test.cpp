@@ -1,5 +1,6 @@
 // The device's life: start on a profile, run a program's entry on a script, stop with everything freed.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <filesystem>
 
 #include <fstream>
@@ -102,6 +103,27 @@ TEST(Device, StartFailsWithAMessage) {
     std::string error;
     EXPECT_FALSE(device::start(options, error));
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    EXPECT_EQ(plat::display(), nullptr);
+  }
+}
+
+// A content folder the system will not even look at is refused with a message, never an exception.
+TEST(Device, AContentFolderThatCannotBeReadIsRefused) {
+  support::TempFolder folder;
+  std::filesystem::create_directory_symlink(folder / "loop", folder / "loop");              // ELOOP
+  std::vector<std::string> unreadable = {folder / "loop", folder / std::string(300, 'n')};  // ENAMETOOLONG
+  if (geteuid() != 0) {  // permissions bind everyone but root
+    std::filesystem::create_directories(folder / "locked/content");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::none);
+    unreadable.push_back(folder / "locked/content");
+  }
+  for (const std::string& content : unreadable) {
+    device::Options options;
+    options.headless = true;
+    options.content = content;
+    std::string error;
+    EXPECT_FALSE(device::start(options, error)) << content;
+    EXPECT_EQ(error.rfind("--content: " + content + " cannot be read: ", 0), 0u) << error;
     EXPECT_EQ(plat::display(), nullptr);
   }
 }

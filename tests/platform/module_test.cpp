@@ -71,6 +71,27 @@ TEST_F(ModuleTest, EveryResourceReadsBackByIdAndName) {
   EXPECT_TRUE(FreeLibrary(module));
 }
 
+// Module slots are reused with a new generation after many loads; resource handles carry it whole.
+TEST_F(ModuleTest, ResourcesStayFoundAfterManyLoadsAndAStaleHandleFails) {
+  folder.write("store.dat", pack::writeResourceModule(samplePictures()));
+  std::u16string path = folder.device("store.dat");
+  HRSRC stale = nullptr;
+  for (int i = 0; i < 3000; ++i) {
+    HMODULE module = LoadLibrary(path.c_str());
+    ASSERT_NE(module, nullptr) << i;
+    HRSRC found = FindResource(module, MAKEINTRESOURCE(106), u"GIF");
+    ASSERT_NE(found, nullptr) << i;
+    ASSERT_NE(LoadResource(module, found), nullptr) << "load " << i;
+    ASSERT_GT(SizeofResource(module, found), 0u) << "load " << i;
+    if (stale) {
+      EXPECT_EQ(LoadResource(nullptr, stale), nullptr) << "load " << i;
+      EXPECT_EQ(SizeofResource(nullptr, stale), 0u) << "load " << i;
+    }
+    stale = found;
+    FreeLibrary(module);
+  }
+}
+
 TEST_F(ModuleTest, HandlesOfAFreedModuleAreRefused) {
   HMODULE module = load(pack::writeResourceModule(samplePictures()));
   ASSERT_NE(module, nullptr);

@@ -49,6 +49,14 @@ int runHelper(const std::vector<std::string>& args) {
 
 class SingleInstance : public WindowTest {
  protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    plat::startSingleInstance();
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    plat::stopSingleInstance();
+  }
   std::string title = "Instance " + std::to_string(getpid());
   std::u16string wideTitle = std::u16string(title.begin(), title.end());
 };

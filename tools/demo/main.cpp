@@ -1,6 +1,9 @@
 // quellar-demo: builds the demo festival's content for a display profile: the pictures of the image
 // store and the map picture, the history pages as UTF-16, and the events files at the map's scale.
 // Exit codes: 0 done, 1 bad input, 2 wrong usage.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,12 +21,14 @@ constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
 
 int usage() {
   std::fputs(
-      "usage: quellar-demo pictures PROFILE TITLES EVENTS FOLDER MAP.png\n"
+      "usage: quellar-demo pictures PROFILE TITLES EVENTS FOLDER\n"
+      "       quellar-demo map PROFILE EVENTS MAP.png\n"
       "       quellar-demo history INPUT.txt OUTPUT\n"
       "       quellar-demo events PROFILE INPUT OUTPUT\n"
-      "PROFILE is qvga, vga, wvga or kiosk. pictures writes <id>.png for every picture into FOLDER and\n"
-      "the map picture to MAP.png, with the places of the events file EVENTS; history writes a UTF-8\n"
-      "page as UTF-16 with a byte-order mark; events scales the places to the profile's map.\n",
+      "PROFILE is qvga, vga, wvga or kiosk. pictures writes <id>.png for every picture into FOLDER, map\n"
+      "the map picture at the profile's density, both with the places of the events file EVENTS;\n"
+      "history writes a UTF-8 page as UTF-16 with a byte-order mark; events scales the places to the\n"
+      "profile's map.\n",
       stderr);
   return kUsage;
 }
@@ -49,7 +54,7 @@ bool writeFile(const std::string& path, const std::string& bytes) {
 }
 
 int pictures(const demo::Profile& profile, const std::string& titlesFile, const std::string& eventsFile,
-             const std::string& folder, const std::string& mapFile) {
+             const std::string& folder) {
   std::string error;
   std::vector<demo::Titles> titles;
   std::vector<demo::MapPlace> places;
@@ -57,9 +62,14 @@ int pictures(const demo::Profile& profile, const std::string& titlesFile, const 
     return fail(error);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (!demo::writePictures(profile, titles, places, folder, error)) return fail(error);
-  if (!demo::writeMapPicture(profile, places, mapFile, error)) return fail(error);
-  return kOk;
+  return demo::writePictures(profile, titles, places, folder, error) ? kOk : fail(error);
+}
+
+int map(const demo::Profile& profile, const std::string& eventsFile, const std::string& mapFile) {
+  std::string error;
+  std::vector<demo::MapPlace> places;
+  if (!demo::readPlaces(eventsFile, places, error)) return fail(error);
+  return demo::writeMapPicture(profile, places, mapFile, error) ? kOk : fail(error);
 }
 
 int history(const std::string& input, const std::string& output) {
@@ -77,16 +87,23 @@ int events(const demo::Profile& profile, const std::string& input, const std::st
   return writeFile(output, scaled) ? kOk : fail(output + ": cannot write the file");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
   if (args.size() == 3 && args[0] == "history") return history(args[1], args[2]);
   if (args.size() < 2) return usage();
   const demo::Profile* profile = demo::findProfile(args[1]);
   if (!profile) return usage();
-  if (args.size() == 6 && args[0] == "pictures")
-    return pictures(*profile, args[2], args[3], args[4], args[5]);
+  if (args.size() == 5 && args[0] == "pictures") return pictures(*profile, args[2], args[3], args[4]);
+  if (args.size() == 4 && args[0] == "map") return map(*profile, args[2], args[3]);
   if (args.size() == 4 && args[0] == "events") return events(*profile, args[2], args[3]);
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  // Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return code;
 }

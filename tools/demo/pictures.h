@@ -1,5 +1,5 @@
 // Every picture of the image store for one display profile, sized so that each screen and layout
-// fits that display, written as <id>.png into a folder, and the map picture beside them.
+// fits that display, written as <id>.png into a folder; and the map picture.
 #pragma once
 
 #include <string>

@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   if (argc != 4 && argc != 5) return 64;
   std::u16string className = wide(argv[2]), title = wide(argv[3]);
   if (argc == 5) plat::setInstanceScope(argv[4]);
+  plat::startSingleInstance();
   if (std::strcmp(argv[1], "hold") == 0) return hold(className, title);
   HWND window = FindWindow(className.c_str(), title.c_str());
   if (!window) return 1;
