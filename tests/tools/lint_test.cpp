@@ -99,6 +99,12 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        },
        "/data/lang.en:" + where(lang, "<btn_map>") + ": warning: caption \"btn_map\" (\"" + wide + "\") is ",
        " px wide, the main screen's button 200 px: the layout cuts it"},
+      {"a month word the day buttons cut",
+       [&](Festival& f) {
+         f.write("data/lang.en", replaced(lang, "<june> June</june>", "<june>Junemonths</june>"));
+       },
+       "/data/lang.en:" + where(lang, "<june>") +
+           ": warning: month word \"Junemonths\" is cut to \"Junemonth\" on the day buttons"},
       {"a place name the title cuts",
        [&](Festival& f) {
          f.write("data/events.ge",

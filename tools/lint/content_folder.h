@@ -32,6 +32,7 @@ class ContentFolder {
   // The same as the program's readers take it.
   std::u16string devicePath(const std::string& file) const;
   bool exists(const std::string& file) const;
+  const std::string& path() const { return folder_; }
 
  private:
   std::string folder_;

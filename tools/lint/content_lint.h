@@ -9,6 +9,7 @@
 
 namespace lint {
 
-Findings lintContent(const std::string& folder, const DisplayProfile& profile);
+// display is the screen as the device's --display option names it, profile the same screen read.
+Findings lintContent(const std::string& folder, const std::string& display, const DisplayProfile& profile);
 
 }  // namespace lint

@@ -25,7 +25,7 @@ const char* severityName(Severity severity) {
 }
 
 std::string pathIn(const std::string& folder, const std::string& file) {
-  if (folder.empty()) return file;
+  if (folder.empty() || file.empty()) return folder.empty() ? file : folder;
   return folder.back() == '/' ? folder + file : folder + "/" + file;
 }
 

@@ -1,16 +1,21 @@
-// A language file: it parses, holds every key the program asks for, and its button captions fit their
-// buttons on the screen the folder is made for.
+// A language file: it parses and holds every key the program asks for.
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "tools/lint/content_folder.h"
-#include "tools/lint/display_profile.h"
 #include "tools/lint/finding.h"
-#include "tools/lint/picture_check.h"
-#include "tools/lint/text_fit.h"
 
 namespace lint {
 
-void checkLanguageFile(const ContentFolder& folder, int language, const DisplayProfile& profile,
-                       const PictureSizes& pictures, TextMeter& meter, Findings& findings);
+struct KeyPlace {
+  int line = 0, column = 0;
+};
+// Where each key of a language file stands (the last entry of a key, the one the program shows); empty
+// when the file gave no entries.
+using KeyPlaces = std::map<std::string, KeyPlace>;
+
+KeyPlaces checkLanguageFile(const ContentFolder& folder, int language, Findings& findings);
 
 }  // namespace lint

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   std::error_code ec;
   if (!std::filesystem::is_directory(arguments.folder, ec))
     return usage(arguments.folder + " is not a folder");
-  lint::Findings findings = lint::lintContent(arguments.folder, profile);
+  lint::Findings findings = lint::lintContent(arguments.folder, arguments.display, profile);
   for (const lint::Finding& f : findings.all()) {
     std::string line =
         arguments.json ? lint::formatJson(f, arguments.folder) : lint::formatText(f, arguments.folder);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     return kFailed;
   }
 
-  lint::Findings findings = lint::lintContent(folders[0], profile);
+  lint::Findings findings = lint::lintContent(folders[0], display, profile);
   std::vector<tour::TourStop> stops = tour::tourStops();
   std::vector<tour::Shot> shots;
   bool toured = tour::runTour({folders[0], folders[1], display}, stops, showProgress, shots, error);

@@ -1,16 +1,11 @@
 #include "tools/tour/program_tour.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/startup.h"
-#include "platform/device.h"
 #include "platform/headless/headless_control.h"
 #include "platform/win_window.h"
-#include "resources/executable_resources.h"
 #include "tools/lint/content_folder.h"
+#include "tools/lint/program_session.h"
 
 namespace tour {
 namespace {
@@ -28,23 +23,6 @@ plat::ScriptCommand call(std::function<void()> code) {
   c.call = std::move(code);
   return c;
 }
-
-// The program keeps its language setting here for the run; the tour writes nowhere else.
-class ConfigFolder {
- public:
-  ConfigFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quellar-tour-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ConfigFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The commands of one stop: show it (with its menu opened by the soft key), take its picture, tell.
 void addStop(const TourStop& stop, const TourRun& run, std::vector<Shot>& shots, size_t all,
@@ -78,29 +56,12 @@ bool runTour(const TourRun& run, const std::vector<TourStop>& stops,
              std::string& error) {
   shots.clear();
   for (const char* code : lint::kLanguageCodes) std::filesystem::create_directories(run.out + "/" + code);
-  ConfigFolder config;
-  std::string program = "quellar", option = "--display", display = run.display;
-  char* argv[] = {program.data(), option.data(), display.data(), nullptr};
-  int argc = 3;
-  device::Options options;
-  if (!device::parseOptions(argc, argv, options, error)) return false;
-  options.headless = true;
-  options.content = run.content;
-  options.config = config.path();
-  resources::install();
-  if (!device::start(options, error)) {
-    device::stop();
-    return false;
-  }
-  bool done = initInstance(nullptr, SW_SHOW);
-  if (!done) error = "the program did not start";
+  lint::ProgramSession program;
+  if (!program.start(run.content, run.display, error)) return false;
   std::vector<plat::ScriptCommand> commands;
   for (const TourStop& stop : stops) addStop(stop, run, shots, stops.size(), progress, commands);
   for (size_t i = 0; i < commands.size(); ++i) commands[i].line = static_cast<int>(i + 1);
-  if (done) done = plat::playHeadless(std::move(commands), error);
-  if (IsWindow(AppState::mainWindow)) SendMessage(AppState::mainWindow, WM_CLOSE, 0, 0);
-  device::stop();
-  return done;
+  return plat::playHeadless(std::move(commands), error);
 }
 
 }  // namespace tour
