@@ -43,7 +43,7 @@ struct Language {
   const char* code;
   const char* name;  // rus, eng or ger: the language's own name
   const char* nameKey;
-  const char* june;
+  const char* june;  // with a narrow no-break space before it, for the day buttons' "%d%s"
   const char* program;
   std::u16string history;
 };
@@ -105,10 +105,12 @@ inline std::string eventsFile(const Language& l) {
 
 inline const std::vector<Language>& languages() {
   static const std::vector<Language> all = {
-      {"ru", "Русский", "rus", "июня", "Программа", u"Город основан давно.\r\n\r\nСтены построены позже."},
-      {"en", "English", "eng", "June", "Programme",
+      {"ru", "Русский", "rus", "\u202Fиюня", "Программа",
+       u"Город основан давно.\r\n\r\nСтены построены позже."},
+      {"en", "English", "eng", "\u202FJune", "Programme",
        u"The town was founded long ago.\r\n\r\nThe walls came later."},
-      {"ge", "Deutsch", "ger", "Juni", "Programm", u"Die Stadt ist alt.\r\n\r\nDie Mauern sind jünger."},
+      {"ge", "Deutsch", "ger", "\u202FJuni", "Programm",
+       u"Die Stadt ist alt.\r\n\r\nDie Mauern sind jünger."},
   };
   return all;
 }

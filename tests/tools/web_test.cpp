@@ -121,14 +121,17 @@ TEST_F(WebTool, PagesHoldEveryEventWithItsTextsEscaped) {
   EXPECT_NE(day.find("<span class=\"time\">20:00 - 21:00</span> </p>"), std::string::npos);
   EXPECT_NE(day.find("href=\"map.html#place-1\""), std::string::npos);
   EXPECT_EQ(day.find("Night watch"), std::string::npos);
+  // The day tabs read as the day buttons: "%d%s" with the month word.
+  EXPECT_NE(day.find("<a href=\"day-18.html\" aria-current=\"page\">18\u202FJune</a>"), std::string::npos);
   // The event page's first line: day, month word, time range without blanks.
-  EXPECT_NE(readText(site + "/ru/event-1.html").find("<p class=\"date\">18 июня 10:00-12:30</p>"),
+  EXPECT_NE(readText(site + "/ru/event-1.html").find("<p class=\"date\">18 \u202Fиюня 10:00-12:30</p>"),
             std::string::npos);
-  EXPECT_NE(readText(site + "/ge/event-2.html").find("<p class=\"date\">19 Juni</p>"), std::string::npos);
+  EXPECT_NE(readText(site + "/ge/event-2.html").find("<p class=\"date\">19 \u202FJuni</p>"),
+            std::string::npos);
   // The place list: date and time; the 17th shows only here.
   std::string place = readText(site + "/en/place-2.html");
-  EXPECT_NE(place.find("17 June 09:05 - 10:30"), std::string::npos) << place;
-  EXPECT_NE(place.find("19 June</span>"), std::string::npos);
+  EXPECT_NE(place.find("17 \u202FJune 09:05 - 10:30"), std::string::npos) << place;
+  EXPECT_NE(place.find("19 \u202FJune</span>"), std::string::npos);
   // Place 3 has x 0: a page, in the list, but no marker.
   std::string map = readText(site + "/en/map.html");
   EXPECT_NE(map.find("id=\"place-1\" href=\"place-1.html\" style=\"left:25.000%;top:26.667%\""),

@@ -30,11 +30,13 @@ int usage(FILE* to, int code) {
   return code;
 }
 
-void report(const std::vector<web::Problem>& problems) {
+void report(std::vector<web::Problem>& problems) {
+  std::fflush(stdout);
   for (size_t i = 0; i < problems.size() && i < kMaxMessages; ++i)
     std::fprintf(stderr, "quellar-web: %s\n", web::formatProblem(problems[i]).c_str());
   if (problems.size() > kMaxMessages)
     std::fprintf(stderr, "quellar-web: %zu more problems\n", problems.size() - kMaxMessages);
+  problems.clear();
 }
 
 // The events files' latest change, in UTC: the calendars' DTSTAMP, the same for the same content.
@@ -128,6 +130,7 @@ int publish(const std::string& folder, std::string output) {
     std::fprintf(stderr, "quellar-web: nothing written\n");
     return kBadInput;
   }
+  report(problems);
   festival.stamp = contentStamp(folder);
   std::printf("quellar-web: festival %d, time zone %s%s\n", festival.conf.year,
               festival.conf.timeZone.c_str(),

@@ -200,7 +200,9 @@ class SiteWriter {
     return festival_.languages[lang].text(keys[lang]);
   }
 
+  // A date as the lists and the event page write it ("%d %s"), and as a day button does ("%d%s").
   std::string dayLabel(const FestivalContent& c, int day) const { return number(day) + " " + c.text("june"); }
+  std::string dayButton(const FestivalContent& c, int day) const { return number(day) + c.text("june"); }
 
   // --- calendar events
 
@@ -257,7 +259,7 @@ class SiteWriter {
     writeHome(lang);
     for (int day = kFirstDay; day <= kLastDay; ++day) {
       writeDay(lang, day);
-      writeCalendar(lang, "programme-" + number(day) + ".ics", dayLabel(c, day), c.selectEvents(-1, day),
+      writeCalendar(lang, "programme-" + number(day) + ".ics", dayButton(c, day), c.selectEvents(-1, day),
                     false);
     }
     writeCalendar(lang, "programme.ics", c.text("program"), c.eventIds, true);
@@ -291,7 +293,7 @@ class SiteWriter {
   std::string dayTabs(const FestivalContent& c, int current) const {
     std::vector<PageLink> tabs;
     for (int day = kFirstDay; day <= kLastDay; ++day)
-      tabs.push_back({dayPage(day), dayLabel(c, day), day == current, ""});
+      tabs.push_back({dayPage(day), dayButton(c, day), day == current, ""});
     return htmlNav("tabs", tabs);
   }
 
@@ -351,7 +353,7 @@ class SiteWriter {
             escapeHtml(kLabels[lang].dayCalendar) + "</a> <a href=\"programme.ics\">" +
             escapeHtml(kLabels[lang].programmeCalendar) + "</a></p>\n";
     body += eventList(lang, c.selectEvents(-1, day), true);
-    writePage(lang, dayPage(day), dayLabel(c, day) + " · " + c.text("program"), "program", body);
+    writePage(lang, dayPage(day), dayButton(c, day) + " · " + c.text("program"), "program", body);
   }
 
   // The event page: the date line as the kiosk's event page forms it, then the long text.
@@ -365,7 +367,7 @@ class SiteWriter {
     body += "<div class=\"full\">\n" + htmlParagraphs(utf8(e.fullInfo)) + "</div>\n<p class=\"actions\">";
     if (festivalDay(e.day))
       body += "<a href=\"" + dayPage(e.day) + "#event-" + number(e.id) + "\">" +
-              escapeHtml(dayLabel(c, e.day)) + "</a>";
+              escapeHtml(dayButton(c, e.day)) + "</a>";
     body += "<a class=\"ics\" href=\"" + eventCalendar(e.id) + "\">" +
             escapeHtml(kLabels[lang].addToCalendar) + "</a></p>\n</article>\n";
     std::string title = e.smallInfo.empty() ? date : utf8(e.smallInfo);
