@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 
 #include "tests/tools/web_fixture.h"
 
@@ -134,15 +134,15 @@ Crawl crawl(Chromium& chromium, const testfiles::Folder& folder) {
       chromium.run({"--allow-file-access-from-files", "--run-all-compositor-stages-before-draw",
                     "--virtual-time-budget=20000", "--dump-dom", fileUrl(folder.host("check.html"))});
   Crawl out;
-  std::smatch m;
-  if (r.code != 0 ||
-      !std::regex_search(r.out, m,
-                         std::regex("pages (\\d+) files (\\d+) pictures (\\d+) links \\d+\\n([^]*?)done"))) {
+  size_t at = r.out.find("pages "), end = r.out.find("done</pre>");
+  if (r.code != 0 || at == std::string::npos || end == std::string::npos ||
+      std::sscanf(r.out.c_str() + at, "pages %d files %d pictures %d", &out.pages, &out.files,
+                  &out.pictures) != 3) {
     out.problems = "the check page did not finish:\n" + r.out;
     return out;
   }
-  out.pages = std::stoi(m[1]), out.files = std::stoi(m[2]), out.pictures = std::stoi(m[3]);
-  out.problems = m[4];
+  size_t problems = r.out.find('\n', at) + 1;
+  out.problems = r.out.substr(problems, end - problems);
   return out;
 }
 
