@@ -1,0 +1,92 @@
+// quellar-demo: builds the demo festival's content for a display profile: the pictures of the image
+// store and the map picture, the history pages as UTF-16, and the events files at the map's scale.
+// Exit codes: 0 done, 1 bad input, 2 wrong usage.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tools/common/replace_file.h"
+#include "tools/demo/demo_text.h"
+#include "tools/demo/pictures.h"
+#include "tools/demo/profile.h"
+
+namespace {
+
+constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+
+int usage() {
+  std::fputs(
+      "usage: quellar-demo pictures PROFILE TITLES EVENTS FOLDER MAP.png\n"
+      "       quellar-demo history INPUT.txt OUTPUT\n"
+      "       quellar-demo events PROFILE INPUT OUTPUT\n"
+      "PROFILE is qvga, vga, wvga or kiosk. pictures writes <id>.png for every picture into FOLDER and\n"
+      "the map picture to MAP.png, with the places of the events file EVENTS; history writes a UTF-8\n"
+      "page as UTF-16 with a byte-order mark; events scales the places to the profile's map.\n",
+      stderr);
+  return kUsage;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "quellar-demo: %s\n", message.c_str());
+  return kBadInput;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return static_cast<bool>(in);
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+  return toolfile::replaceFile(path, [&](const std::string& temporary) {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    return out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && out.flush();
+  });
+}
+
+int pictures(const demo::Profile& profile, const std::string& titlesFile, const std::string& eventsFile,
+             const std::string& folder, const std::string& mapFile) {
+  std::string error;
+  std::vector<demo::Titles> titles;
+  std::vector<demo::MapPlace> places;
+  if (!demo::readTitles(titlesFile, titles, error) || !demo::readPlaces(eventsFile, places, error))
+    return fail(error);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (!demo::writePictures(profile, titles, places, folder, error)) return fail(error);
+  if (!demo::writeMapPicture(profile, places, mapFile, error)) return fail(error);
+  return kOk;
+}
+
+int history(const std::string& input, const std::string& output) {
+  std::string text, error;
+  if (!readFile(input, text)) return fail(input + ": cannot read the file");
+  std::string page = demo::historyPage(text, error);
+  if (page.empty()) return fail(input + ": " + error);
+  return writeFile(output, page) ? kOk : fail(output + ": cannot write the file");
+}
+
+int events(const demo::Profile& profile, const std::string& input, const std::string& output) {
+  std::string text;
+  if (!readFile(input, text)) return fail(input + ": cannot read the file");
+  std::string scaled = demo::scalePositions(text, profile.dpi / 96);
+  return writeFile(output, scaled) ? kOk : fail(output + ": cannot write the file");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 3 && args[0] == "history") return history(args[1], args[2]);
+  if (args.size() < 2) return usage();
+  const demo::Profile* profile = demo::findProfile(args[1]);
+  if (!profile) return usage();
+  if (args.size() == 6 && args[0] == "pictures")
+    return pictures(*profile, args[2], args[3], args[4], args[5]);
+  if (args.size() == 4 && args[0] == "events") return events(*profile, args[2], args[3]);
+  return usage();
+}
