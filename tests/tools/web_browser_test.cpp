@@ -1,6 +1,6 @@
-// The written site in headless Chromium: pages at a phone's and a desktop's width are screenshotted
-// (into the build tree, to be looked at), and a check page crawls the site from its root: every link
-// inside it resolves, to a page, a file or an element of the page, and every picture loads.
+// The written sites of the fixture and of the demo in headless Chromium: a check page crawls each site
+// from its root, so every link inside it resolves (to a page, a file or an element of a page) and every
+// picture loads; the demo's pages are screenshotted at a phone's and a desktop's width, to be looked at.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -91,7 +91,13 @@ async function check() {
     for (const picture of page.querySelectorAll("img")) pictures.add(new URL(picture.getAttribute("src"), url).href);
     if (page.querySelector("script")) problems.push("script in " + url);
   }
-  for (const file of files) if (await load(file) === null) problems.push("no file " + file);
+  for (const file of files) {
+    const text = await load(file);
+    if (text === null) { problems.push("no file " + file); continue; }
+    // The stylesheet's pictures load like the pages'.
+    if (file.endsWith(".css"))
+      for (const [, url] of text.matchAll(/url\("([^"]*)"\)/g)) pictures.add(new URL(url, file).href);
+  }
   for (const picture of pictures) if (!await loadPicture(picture)) problems.push("picture does not load: " + picture);
   for (const [url, id, from] of fragments) {
     const page = pages.get(url);
@@ -153,15 +159,15 @@ TEST_F(WebBrowser, EveryLinkResolvesAndEveryPictureLoads) {
   EXPECT_EQ(site.pages, 1 + 3 * 19);
   // The stylesheet, and per language the whole programme, 4 days and 5 events as calendars.
   EXPECT_EQ(site.files, 1 + 3 * 10);
-  // The map and the store's pictures the pages show: 102, 116, 120 and each language's home picture.
-  EXPECT_EQ(site.pictures, 1 + 6);
+  // The map, each language's home picture, and the plate the stylesheet puts behind contacts and about.
+  EXPECT_EQ(site.pictures, 1 + 3 + 1);
 
   // The check finds what is broken.
-  fs::remove(folder.host("site/pictures/116.png"));
+  fs::remove(folder.host("site/pictures/127.png"));
   fs::remove(folder.host("site/en/place-2.html"));
   fs::remove(folder.host("site/ge/event-3.ics"));
   Crawl broken = crawl(chromium, folder);
-  EXPECT_NE(broken.problems.find("picture does not load: " + fileUrl(folder.host("site/pictures/116.png"))),
+  EXPECT_NE(broken.problems.find("picture does not load: " + fileUrl(folder.host("site/pictures/127.png"))),
             std::string::npos)
       << broken.problems;
   EXPECT_NE(broken.problems.find("no page " + fileUrl(folder.host("site/en/place-2.html"))),
@@ -170,28 +176,45 @@ TEST_F(WebBrowser, EveryLinkResolvesAndEveryPictureLoads) {
             std::string::npos);
 }
 
-TEST_F(WebBrowser, PagesAtPhoneAndDesktopWidths) {
+// The demo festival's site: every link and picture, and screenshots of its pages at a phone's and a
+// desktop's width in build/tests/tools/web-screenshots.
+TEST(WebDemo, SiteAtPhoneAndDesktopWidths) {
+  const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
+  if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
+  Chromium chromium;
+  if (!chromium.starts()) GTEST_SKIP() << "chromium cannot start here (scripts/setup.sh installs it)";
+  testfiles::Folder folder;
+  testtools::Run r = testtools::run(testtools::tool("quellar-web"), {demo, folder.host("site")});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
+
+  Crawl site = crawl(chromium, folder);
+  EXPECT_EQ(site.problems, "");
+  EXPECT_GT(site.pages, 3 * 20);
+  EXPECT_EQ(site.pictures, 1 + 3 + 1);
+
   const std::string shots = std::string(QUELLAR_BINARY_DIR) + "/tests/tools/web-screenshots";
   fs::create_directories(shots);
   const struct {
     const char* name;
     int width, height;
   } screens[] = {{"phone", 390, 844}, {"desktop", 1280, 900}};
-  for (const char* page :
-       {"en/day-18.html", "en/map.html", "ru/index.html", "ge/place-1.html", "en/event-1.html"}) {
+  for (const char* page : {"ru/index.html", "en/day-18.html", "ge/map.html", "en/place-1.html",
+                           "ru/event-1.html", "en/history-1.html", "ge/contacts.html"}) {
     for (const auto& screen : screens) {
-      std::string name = std::string(page);
+      std::string name = page;
       std::replace(name.begin(), name.end(), '/', '-');
       std::string shot = shots + "/" + screen.name + "-" + name + ".png";
       fs::remove(shot);
-      testtools::Run r =
+      testtools::Run taken =
           chromium.run({"--window-size=" + std::to_string(screen.width) + "," + std::to_string(screen.height),
                         "--screenshot=" + shot, fileUrl(folder.host("site/") + page)});
-      ASSERT_EQ(r.code, 0) << r.out;
+      ASSERT_EQ(taken.code, 0) << taken.out;
       plat::Picture picture;
       std::string error;
       ASSERT_TRUE(plat::decodePicture(testfiles::readAll(shot), picture, error)) << shot << ": " << error;
       EXPECT_EQ(picture.width, screen.width) << shot;
+      EXPECT_EQ(picture.height, screen.height) << shot;
     }
   }
 }

@@ -223,6 +223,21 @@ TEST_F(WebTool, CalendarLinesAreFoldedOnCharacterBoundaries) {
   EXPECT_NE(text.find("SUMMARY:<script>alert(1)</script> Opening\\, with drums\\; ru"), std::string::npos);
 }
 
+// Every calendar of the demo festival parses, the whole programme with every event once.
+TEST(WebDemoCalendars, EveryFileParses) {
+  const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
+  if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
+  testfiles::Folder folder;
+  ASSERT_EQ(run(tool("quellar-web"), {demo, folder.host("site")}).code, 0);
+  std::vector<std::string> files = filesUnder(folder.host("site"), ".ics");
+  ASSERT_GT(files.size(), 3u * 5);
+  for (const std::string& file : files) EXPECT_EQ(parseCalendar(file).errors, 0) << file;
+  Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
+  EXPECT_GT(all.events, 20);
+  EXPECT_EQ(std::set<std::string>(all.uids.begin(), all.uids.end()).size(), all.uids.size());
+  EXPECT_EQ(all.events + 4 + 1, int(filesUnder(folder.host("site/en"), ".ics").size()));
+}
+
 TEST(WebCalendarText, EscapingAndFolding) {
   EXPECT_EQ(web::escapeText("a,b;c\\d\r\ne\nf\x01g"), "a\\,b\\;c\\\\d\\ne\\nfg");
   std::string line(74, 'a');

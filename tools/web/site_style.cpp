@@ -56,7 +56,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 }
 .tabs a[aria-current] { background: var(--burgundy); border-color: var(--burgundy-dark); color: var(--parchment); }
 
-.banner, .hero { display: block; margin: 0.5rem auto; border-radius: 0.3rem; }
+.hero { display: block; margin: 0.5rem auto; border-radius: 0.3rem; }
 .calendar { font-size: 0.95rem; display: flex; flex-wrap: wrap; gap: 0.3rem 1.2rem; }
 
 .events { list-style: none; margin: 0; padding: 0; display: grid; gap: 0.9rem; }
@@ -93,11 +93,14 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 .places { columns: 2 14rem; padding-left: 1.2rem; }
 
 .history { max-width: 42rem; }
-.history p:first-of-type::first-letter { float: left; font-size: 3.2em; line-height: 0.9; padding: 0.1em 0.1em 0 0; color: var(--burgundy); }
 
 .card { text-align: center; }
-.card-picture { display: block; margin: 0 auto; }
-.card-text { max-width: 34rem; margin: 1rem auto; font-size: 1.1rem; }
+.plate {
+  max-width: 30rem; min-height: 22rem; margin: 1rem auto; padding: 3.5rem 2.5rem;
+  background: #2f1e18; border: 3px double #d9a95c; border-radius: 0.2rem;
+  color: #f5cd91; font-weight: bold; font-size: 1.1rem;
+}
+.plate.framed { background: #2f1e18 url("pictures/102.png") center / 100% 100% no-repeat; border: none; }
 
 .big { list-style: none; padding: 0; margin: 1.2rem 0; display: grid; gap: 0.8rem; grid-template-columns: repeat(auto-fit, minmax(12rem, 1fr)); }
 .big a {
@@ -113,6 +116,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
   .masthead { margin: 0 -0.6rem; padding: 0.5rem 0.6rem; }
   h1 { font-size: 1.5rem; }
   .marker { width: 2rem; height: 2rem; }
+  .plate { padding: 2.5rem 1.5rem; }
 }
 )css";
 }

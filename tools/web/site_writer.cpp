@@ -347,7 +347,6 @@ class SiteWriter {
   void writeDay(int lang, int day) {
     const FestivalContent& c = festival_.languages[lang];
     std::string body = "<h1>" + escapeHtml(c.text("program")) + "</h1>\n";
-    if (hasPicture(116)) body += picture(116, "banner");
     body += dayTabs(c, day);
     body += "<p class=\"calendar\"><a href=\"programme-" + number(day) + ".ics\">" +
             escapeHtml(kLabels[lang].dayCalendar) + "</a> <a href=\"programme.ics\">" +
@@ -377,7 +376,6 @@ class SiteWriter {
   void writePlace(int lang, const Place& place) {
     const FestivalContent& c = festival_.languages[lang];
     std::string body = "<h1>" + escapeHtml(utf8(place.name)) + "</h1>\n";
-    if (hasPicture(120)) body += picture(120, "banner");
     std::string onMap = mapLink(c, place.id);
     if (!onMap.empty()) body += "<p class=\"where\">" + onMap + "</p>\n";
     body += eventList(lang, c.selectEvents(place.id, -1), false);
@@ -421,17 +419,19 @@ class SiteWriter {
       tabs.push_back({"history-" + number(i) + ".html", c.text("btn_history" + number(i)), i == page, ""});
     std::string title = c.text("btn_history" + number(page));
     std::string body = "<h1>" + escapeHtml(c.text("history")) + "</h1>\n" + htmlNav("tabs", tabs);
-    body += "<article class=\"history\">\n<h2>" + htmlLines(title) + "</h2>\n" +
-            htmlParagraphs(utf8(c.history[page - 1])) + "</article>\n";
+    body += "<article class=\"history\">\n" + htmlParagraphs(utf8(c.history[page - 1])) + "</article>\n";
     writePage(lang, "history-" + number(page) + ".html", title, "history", body);
   }
 
+  // The text on the store's plate, as the kiosk's contacts and about pages show it; the stylesheet
+  // stretches the plate behind the text.
   void writeTextPage(int lang, const std::string& name, const std::string& titleKey,
                      const std::string& textKey) {
     const FestivalContent& c = festival_.languages[lang];
-    std::string body = "<section class=\"card\">\n<h1>" + escapeHtml(c.text(titleKey)) + "</h1>\n";
-    if (hasPicture(102)) body += picture(102, "card-picture");
-    body += "<p class=\"card-text\">" + htmlLines(c.text(textKey)) + "</p>\n</section>\n";
+    std::string plate = hasPicture(kPlatePicture) ? "plate framed" : "plate";
+    std::string body = "<section class=\"card\">\n<h1>" + escapeHtml(c.text(titleKey)) +
+                       "</h1>\n<p class=\"" + plate + "\">" + htmlLines(c.text(textKey)) +
+                       "</p>\n</section>\n";
     writePage(lang, name, c.text(titleKey), titleKey, body);
   }
 

@@ -23,8 +23,10 @@ struct Festival {
   plat::Picture marker;                   // the place marker; empty when there is none
 };
 
-// The store's pictures the site shows.
-constexpr int kSitePictures[] = {102, 116, 120, 126, 127, 128};
+// The store's pictures the site shows: the plate of the contacts and about pages, and the title picture
+// of the main screen in each language.
+constexpr int kPlatePicture = 102;
+constexpr int kSitePictures[] = {kPlatePicture, 126, 127, 128};
 constexpr int kMarkerPicture = 123;
 
 // Writes the site into folder (which exists and is empty). progress gets one line per language.
