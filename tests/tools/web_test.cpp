@@ -31,6 +31,7 @@ struct Calendar {
   std::map<std::string, std::string> summaries, locations;
   std::string tzid;
   int errors = 0;
+  std::string stamp;  // the first event's DTSTAMP
 };
 
 // Parses with libical and gathers what the tests look at; errors counts libical's X-LIC-ERROR marks.
@@ -42,6 +43,8 @@ Calendar parseCalendar(const std::string& path) {
     out.errors = 1;
     return out;
   }
+  // The restrictions of RFC 5545 (required and single properties) add their X-LIC-ERROR marks too.
+  icalrestriction_check(calendar);
   out.errors = icalcomponent_count_errors(calendar);
   if (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT))
     if (icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))
@@ -51,6 +54,7 @@ Calendar parseCalendar(const std::string& path) {
     ++out.events;
     std::string uid = icalcomponent_get_uid(e) ? icalcomponent_get_uid(e) : "";
     out.uids.push_back(uid);
+    if (out.stamp.empty()) out.stamp = icaltime_as_ical_string(icalcomponent_get_dtstamp(e));
     icaltimetype start = icalcomponent_get_dtstart(e), end = icalcomponent_get_dtend(e);
     if (start.zone) out.utcHours[uid] = icaltime_convert_to_zone(start, icaltimezone_get_utc_timezone()).hour;
     // The zones belong to the calendar, which goes below.
@@ -193,7 +197,14 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
       EXPECT_EQ(single.uids[0], "quellar-2027-event-" + std::to_string(id));
     }
   }
-  // Same content, same files: the stamp is the content's, not the clock's.
+  // Same content, same files: the stamp is the events files' last change, not the clock's.
+  fs::file_time_type changed = fs::last_write_time(content + "/data/events.ge");
+  time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
+  tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  EXPECT_EQ(parseCalendar(folder.host("one/ru/programme.ics")).stamp, stamp);
   for (const std::string& file : filesUnder(folder.host("one"), ".ics")) {
     std::string other = folder.host("two") + file.substr(folder.host("one").size());
     EXPECT_EQ(readText(file), readText(other)) << file;

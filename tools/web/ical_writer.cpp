@@ -102,7 +102,7 @@ std::string calendarText(const std::string& name, const std::string& zoneId, con
                          const std::string& stamp, const std::vector<CalendarEvent>& events) {
   std::string out =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quellar//quellar-web//EN\r\n"
-      "CALSCALE:GREGORIAN\r\nMETHOD:PUBLISH\r\n";
+      "CALSCALE:GREGORIAN\r\n";
   if (!name.empty()) out += property("X-WR-CALNAME", escapeText(name));
   out += property("X-WR-TIMEZONE", zoneId);
   out += zoneText;

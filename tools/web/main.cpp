@@ -1,6 +1,8 @@
 // quellar-web: writes the festival's static site (a folder per language) and its iCalendar files from
 // a content folder, reading it through the program's own readers. Exit codes: 0 done, 1 bad input (the
 // output folder is left as it was), 2 wrong usage.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -41,7 +43,7 @@ void report(std::vector<web::Problem>& problems) {
 
 // The events files' latest change, in UTC: the calendars' DTSTAMP, the same for the same content.
 std::string contentStamp(const std::string& folder) {
-  fs::file_time_type latest{};
+  fs::file_time_type latest = fs::file_time_type::min();
   std::error_code ec;
   for (const web::LanguageCode& code : web::kLanguages) {
     auto time = fs::last_write_time(folder + "/data/events." + code.file, ec);
@@ -81,19 +83,33 @@ bool replaceable(const std::string& output) {
   return fs::is_empty(output, ec) || fs::exists(output + "/" + kMark, ec);
 }
 
+// A new empty folder beside output, named after it, for the site being made or the one it replaces.
+std::string folderBeside(const std::string& output, const char* what) {
+  fs::path target = fs::absolute(output);
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + "." + what + "-XXXXXX")).string();
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
 // Moves the finished site into place; the old one goes only once the new one is there.
 bool install(const std::string& made, const std::string& output) {
   std::error_code ec;
-  const std::string old = output + ".old";
-  fs::remove_all(old, ec);
-  bool hadOld = fs::exists(output, ec);
-  if (hadOld) {
-    fs::rename(output, old, ec);
-    if (ec) return false;
+  if (!fs::exists(output, ec)) {
+    fs::rename(made, output, ec);
+    return !ec;
+  }
+  const std::string old = folderBeside(output, "old");
+  if (old.empty()) return false;
+  fs::rename(output, old, ec);  // onto the empty folder
+  if (ec) {
+    fs::remove(old, ec);
+    return false;
   }
   fs::rename(made, output, ec);
   if (ec) {
-    if (hadOld) fs::rename(old, output, ec);
+    fs::rename(old, output, ec);
     return false;
   }
   fs::remove_all(old, ec);
@@ -136,16 +152,14 @@ int publish(const std::string& folder, std::string output) {
               festival.conf.timeZone.c_str(),
               festival.conf.fromFile ? "" : " (no festival.conf: the defaults)");
 
-  const std::string made = output + ".new";
-  fs::remove_all(made, ec);
-  fs::create_directories(made, ec);
-  bool written = !ec && web::writeSite(made, festival, problems, [](const std::string& line) {
+  const std::string made = folderBeside(output, "new");
+  bool written = !made.empty() && web::writeSite(made, festival, problems, [](const std::string& line) {
     std::printf("quellar-web: %s\n", line.c_str());
     std::fflush(stdout);
   });
   report(problems);
   if (!written || !install(made, output)) {
-    fs::remove_all(made, ec);
+    if (!made.empty()) fs::remove_all(made, ec);
     std::fprintf(stderr, "quellar-web: %s: cannot write the site\n", output.c_str());
     return kBadInput;
   }
