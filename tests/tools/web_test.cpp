@@ -308,6 +308,35 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
   EXPECT_NE(r.out.find("history2.en: warning: missing"), std::string::npos) << r.out;
 }
 
+// Times and days the kiosk shows as they stand but a calendar cannot hold: a start that is no time of day
+// makes an all-day event, a day that is no date of June leaves the calendars; both are warned about.
+TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {
+  folder.write("content/data/events.en",
+               webfixture::bytes(
+                   "<f><PoiList/><Events>\n"
+                   "<e id=\"7\"><Date>19</Date><Time>25:61-26:00</Time><SmallInfo>Late</SmallInfo></e>\n"
+                   "<e id=\"8\"><Date>31</Date><Time>10:00-11:00</Time><SmallInfo>Never</SmallInfo></e>\n"
+                   "<e id=\"9\"><Date>20</Date><Time>10:00-10:00</Time><SmallInfo>Instant</SmallInfo></e>\n"
+                   "</Events></f>\n"));
+  folder.write("content/festival.conf", webfixture::bytes("year = 2027\n"));
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("events.en: warning: event 7: the start 25:61-26:00 is no time of day"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("events.en: warning: event 8: day 31 is no date in June"), std::string::npos);
+  Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
+  EXPECT_EQ(all.errors, 0);
+  EXPECT_EQ(all.events, 2);
+  EXPECT_TRUE(all.starts["quellar-2027-event-7"].is_date);
+  // An end at the start gives no DTEND: an event of no duration.
+  std::string instant = readText(folder.host("site/en/event-9.ics"));
+  EXPECT_NE(instant.find("DTSTART;TZID=Europe/Moscow:20270620T100000"), std::string::npos);
+  EXPECT_EQ(instant.find("DTEND"), std::string::npos);
+  // The page shows the times as the kiosk does.
+  EXPECT_NE(readText(folder.host("site/en/day-19.html")).find("25:61 - 26:00"), std::string::npos);
+}
+
 TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
   EXPECT_EQ(run(tool("quellar-web"), {}).code, 2);
   EXPECT_EQ(run(tool("quellar-web"), {content}).code, 2);
