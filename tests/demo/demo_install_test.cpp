@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <span>
 
-#include "platform/image_decode.h"
 #include "tests/demo/demo_content.h"
-#include "tests/platform/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace {
@@ -22,15 +19,8 @@ class DemoInstall : public testing::Test {
     ASSERT_EQ(install.code, 0) << install.out;
   }
   std::string installed(const std::string& name) const { return prefix / name; }
-  TempFolder prefix;
+  demotest::ScratchFolder prefix;
 };
-
-bool decodeFile(const std::string& path, plat::Picture& picture) {
-  std::string bytes = demotest::readBytes(path);
-  std::string error;
-  return plat::decodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), picture,
-                             error);
-}
 
 TEST_F(DemoInstall, CarriesTheToolsTheDesktopEntryAndTheContentOfEveryProfile) {
   for (std::string file : {"bin/quellar-pack", "bin/quellar-map", "share/applications/quellar.desktop",
@@ -53,26 +43,24 @@ TEST_F(DemoInstall, TheInstalledProgramShowsTheStartPicture) {
     GTEST_SKIP() << "the festival program (build/app/quellar) is not built in this tree yet";
   std::string program = installed("bin/quellar");
   ASSERT_TRUE(fs::exists(program));
-  TempFolder run;
+  demotest::ScratchFolder run;
   std::string snapshot = run / "start.png";
   std::string script = run.write("start.txt", "wait 100\nsnapshot " + snapshot + "\n");
   testtools::Run shown = testtools::run(
       program, {"--headless", "--display", "vga", "--script", script, "--config", run / "config"});
   ASSERT_EQ(shown.code, 0) << shown.out;
-  plat::Picture screen;
-  ASSERT_TRUE(decodeFile(snapshot, screen));
+  demotest::Pixels screen = demotest::readPng(snapshot);
+  ASSERT_GT(screen.width, 0) << snapshot;
   // The start screen shows the title picture of some language right below the navigation bar.
   const int navBar = 52;
   bool found = false;
   for (int id : {130, 131, 132}) {
-    plat::Picture title;
-    ASSERT_TRUE(decodeFile(
-        std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/vga/" + std::to_string(id) + ".png", title));
+    demotest::Pixels title = demotest::readPng(std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/vga/" +
+                                               std::to_string(id) + ".png");
     ASSERT_EQ(screen.width, title.width);
     bool same = true;
     for (int y = 0; y < title.height && same; y += 7)
-      for (int x = 0; x < title.width && same; x += 5)
-        same = std::equal(title.at(x, y), title.at(x, y) + 3, screen.at(x, navBar + y));
+      for (int x = 0; x < title.width && same; x += 5) same = title.at(x, y) == screen.at(x, navBar + y);
     found = found || same;
   }
   EXPECT_TRUE(found) << "the snapshot " << snapshot << " does not show a start title";

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <map>
-#include <span>
 
 #include "content/event_catalog.h"
-#include "platform/image_decode.h"
 #include "tests/demo/demo_content.h"
 #include "tools/pack/store_list.h"
 
@@ -128,6 +126,8 @@ TEST(DemoPictures, ButtonsFitTheLayout) {
     expectInside(s.scaled(10), s.scaled(15), s.scaled(10) + z[117].w, s.scaled(15) + z[117].h, z[102].w,
                  z[102].h, at + " close button background");
     expectInside(plateX, plateY, plateX + z[102].w, plateY + z[102].h, W, client, at + " plate");
+    // The page's text starts sy(30) below the plate's top: below the button, not under it.
+    EXPECT_GE(s.scaled(30), cy + z[117].h) << at;
     // Place dialog: its picture holds the event list and its close button, at both of their places.
     int placeBottom = s.scaled(c2 ? 320 : 250);
     EXPECT_EQ(z[120].w, W) << at;
@@ -180,16 +180,9 @@ TEST(DemoPictures, PicturesDrawnOverOthersAreMagentaOutsideTheirShape) {
   for (const Screen& s : kScreens) {
     std::string pictures = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + s.profile;
     for (int id : {108, 109, 112, 113, 114, 115, 117, 118, 119, 122, 123, 124, 125, 120, 116}) {
-      std::string bytes = demotest::readBytes(pictures + "/" + std::to_string(id) + ".png");
-      plat::Picture picture;
-      std::string error;
-      ASSERT_TRUE(plat::decodePicture(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                                      picture, error))
-          << s.profile << " " << id << ": " << error;
-      auto magenta = [&](int x, int y) {
-        const uint8_t* p = picture.at(x, y);
-        return p[0] == 255 && p[1] == 0 && p[2] == 255;
-      };
+      demotest::Pixels picture = demotest::readPng(pictures + "/" + std::to_string(id) + ".png");
+      ASSERT_GT(picture.width, 0) << s.profile << " " << id;
+      auto magenta = [&](int x, int y) { return picture.at(x, y) == 0xFF00FF; };
       EXPECT_TRUE(magenta(0, 0)) << s.profile << " " << id;
       EXPECT_TRUE(magenta(picture.width - 1, picture.height - 1)) << s.profile << " " << id;
       EXPECT_TRUE(id == 116 || !magenta(picture.width / 2, picture.height / 2)) << s.profile << " " << id;

@@ -35,51 +35,44 @@ Picture::~Picture() {
   cairo_surface_destroy(surface_);
 }
 
-void Picture::addGrain(int strength) {
+template <class Change>
+void Picture::changePixels(Change change) {
   cairo_surface_flush(surface_);
   unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);
   for (int y = 0; y < height_; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x) {
-      uint32_t p = row[x];
-      uint32_t a = p >> 24;
-      if (a == 0) continue;
-      int d = static_cast<int>(hashPosition(x, y) % (2 * strength + 1)) - strength;
-      d = d * static_cast<int>(a) / 255;
-      uint32_t r = clampByte(static_cast<int>((p >> 16) & 255) + d);
-      uint32_t g = clampByte(static_cast<int>((p >> 8) & 255) + d);
-      uint32_t b = clampByte(static_cast<int>(p & 255) + d);
-      row[x] = (a << 24) | (std::min(r, a) << 16) | (std::min(g, a) << 8) | std::min(b, a);
-    }
+    for (int x = 0; x < width_; ++x) row[x] = change(row[x], x, y);
   }
   cairo_surface_mark_dirty(surface_);
 }
 
+void Picture::addGrain(int strength) {
+  changePixels([strength](uint32_t p, int x, int y) {
+    uint32_t a = p >> 24;
+    int d = static_cast<int>(hashPosition(x, y) % (2 * strength + 1)) - strength;
+    d = d * static_cast<int>(a) / 255;
+    // Premultiplied: no channel may exceed the coverage.
+    auto grain = [&](int shift) {
+      return std::min<uint32_t>(clampByte(static_cast<int>((p >> shift) & 255) + d), a);
+    };
+    return (a << 24) | (grain(16) << 16) | (grain(8) << 8) | grain(0);
+  });
+}
+
 void Picture::keyTransparent(Colour edge) {
-  cairo_surface_flush(surface_);
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  int stride = cairo_image_surface_get_stride(surface_);
-  for (int y = 0; y < height_; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(data + y * stride);
-    for (int x = 0; x < width_; ++x) {
-      uint32_t p = row[x];
-      uint32_t a = p >> 24;
-      if (a < 128) {
-        row[x] = 0xFFFF00FFu;
-        continue;
-      }
-      // Premultiplied colour plus the edge colour under the uncovered part.
-      auto over = [&](int shift, double e) {
-        return static_cast<uint32_t>(clampByte(static_cast<int>(((p >> shift) & 255) + e * (255 - a) / 255)));
-      };
-      uint32_t r = over(16, edge.r), g = over(8, edge.g), b = over(0, edge.b);
-      // A drawn pixel never carries the key colour itself.
-      if (r == 255 && g == 0 && b == 255) g = 1;
-      row[x] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-  }
-  cairo_surface_mark_dirty(surface_);
+  changePixels([edge](uint32_t p, int, int) {
+    uint32_t a = p >> 24;
+    if (a < 128) return 0xFFFF00FFu;
+    // Premultiplied colour plus the edge colour under the uncovered part.
+    auto over = [&](int shift, double e) {
+      return static_cast<uint32_t>(clampByte(static_cast<int>(((p >> shift) & 255) + e * (255 - a) / 255)));
+    };
+    uint32_t r = over(16, edge.r), g = over(8, edge.g), b = over(0, edge.b);
+    // A drawn pixel never carries the key colour itself.
+    if (r == 255 && g == 0 && b == 255) g = 1;
+    return 0xFF000000u | (r << 16) | (g << 8) | b;
+  });
 }
 
 bool Picture::save(const std::string& path) const {
@@ -97,6 +90,25 @@ bool Picture::save(const std::string& path) const {
 
 void setColour(cairo_t* cr, Colour c, double alpha) {
   cairo_set_source_rgba(cr, c.r / 255, c.g / 255, c.b / 255, alpha);
+}
+
+void fillGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<std::pair<double, Colour>> stops) {
+  cairo_pattern_t* pattern = cairo_pattern_create_linear(x0, y0, x1, y1);
+  for (const auto& [offset, c] : stops)
+    cairo_pattern_add_color_stop_rgb(pattern, offset, c.r / 255, c.g / 255, c.b / 255);
+  cairo_set_source(cr, pattern);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(pattern);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
 }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
@@ -142,7 +154,8 @@ void drawFrame(cairo_t* cr, double x, double y, double w, double h, Colour c, do
 
 void drawFlourish(cairo_t* cr, double x, double y, double width, Colour c) {
   setColour(cr, c);
-  cairo_set_line_width(cr, 0.8);
+  // Thick enough to survive the magenta key of pictures drawn over others.
+  cairo_set_line_width(cr, 1.2);
   cairo_move_to(cr, x - width / 2, y);
   cairo_curve_to(cr, x - width / 4, y - 2, x - width / 8, y + 2, x - 4, y);
   cairo_move_to(cr, x + 4, y);
@@ -212,6 +225,32 @@ void drawSkyline(cairo_t* cr, double x, double baseline, double width, double he
   }
   cairo_line_to(cr, x + width, baseline);
   cairo_close_path(cr);
+  cairo_fill(cr);
+}
+
+void drawCastle(cairo_t* cr, double centreX, double baseline, double width, double height, Colour c) {
+  setColour(cr, c);
+  double keepW = width * 0.5, keepH = height * 0.55, left = centreX - keepW / 2;
+  cairo_rectangle(cr, left, baseline - keepH, keepW, keepH);
+  double merlon = keepW / 9;
+  for (int i = 0; i < 9; i += 2)
+    cairo_rectangle(cr, left + i * merlon, baseline - keepH - merlon, merlon, merlon);
+  for (double side : {-1.0, 1.0}) {
+    double towerW = width * 0.16, x = centreX + side * (keepW / 2 + towerW / 2) - towerW / 2;
+    double top = baseline - height * 0.75;
+    cairo_rectangle(cr, x, top, towerW, baseline - top);
+    cairo_move_to(cr, x - towerW * 0.15, top);
+    cairo_line_to(cr, x + towerW / 2, top - height * 0.25);
+    cairo_line_to(cr, x + towerW * 1.15, top);
+    cairo_close_path(cr);
+  }
+  cairo_fill(cr);
+  // The gate and two windows.
+  setColour(cr, {255, 255, 255}, 0.25);
+  cairo_arc(cr, centreX, baseline - keepH * 0.25, keepW * 0.1, M_PI, 2 * M_PI);
+  cairo_rectangle(cr, centreX - keepW * 0.1, baseline - keepH * 0.25, keepW * 0.2, keepH * 0.25);
+  cairo_rectangle(cr, left + keepW * 0.2, baseline - keepH * 0.7, keepW * 0.08, keepH * 0.15);
+  cairo_rectangle(cr, left + keepW * 0.72, baseline - keepH * 0.7, keepW * 0.08, keepH * 0.15);
   cairo_fill(cr);
 }
 

@@ -5,7 +5,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace demo {
 
@@ -49,6 +51,10 @@ class Picture {
   bool save(const std::string& path) const;
 
  private:
+  // Replaces every pixel p at (x, y) by change(p, x, y); pixels are premultiplied ARGB.
+  template <class Change>
+  void changePixels(Change change);
+
   int width_, height_;
   double unit_;
   cairo_surface_t* surface_;
@@ -56,6 +62,11 @@ class Picture {
 };
 
 void setColour(cairo_t* cr, Colour c, double alpha = 1);
+// Fills the current path, keeping it, with a linear gradient from (x0, y0) to (x1, y1).
+void fillGradient(cairo_t* cr, double x0, double y0, double x1, double y1,
+                  std::initializer_list<std::pair<double, Colour>> stops);
+// Adds an ellipse round (cx, cy) to the current path.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Parchment: the base colour with a darker, uneven rim.
 void fillParchment(cairo_t* cr, double x, double y, double w, double h, Colour base, Colour rim);
@@ -71,6 +82,9 @@ double fitTextSize(cairo_t* cr, const std::string& text, double width, double si
 // Roofs and towers of the old town along a baseline, for backgrounds.
 void drawSkyline(cairo_t* cr, double x, double baseline, double width, double height, Colour c,
                  uint32_t seed);
+
+// A castle on its hill: a crenellated keep between two roofed towers, standing on baseline.
+void drawCastle(cairo_t* cr, double centreX, double baseline, double width, double height, Colour c);
 
 // A small deterministic generator, so pictures come out the same on every machine.
 class Random {

@@ -1,6 +1,8 @@
 #include "tools/demo/demo_text.h"
 
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 
 #include "content/event_catalog.h"
 #include "xml/xml_reader.h"
@@ -9,14 +11,23 @@ namespace demo {
 
 namespace {
 
-std::u16string wide(const std::string& path) {
-  return std::u16string(path.begin(), path.end());
-}
-
 // Appends one UTF-16 code unit, little-endian.
 void putUnit(std::string& out, char16_t unit) {
   out.push_back(static_cast<char>(unit & 0xFF));
   out.push_back(static_cast<char>(unit >> 8));
+}
+
+// Multiplies the number that follows prefix (an attribute's name, equals sign and quote) in element.
+void scaleAttribute(std::string& element, const char* prefix, int scale) {
+  size_t start = element.find(prefix);
+  if (start == std::string::npos) return;
+  start += std::strlen(prefix);
+  size_t end = start + (start < element.size() && element[start] == '-');
+  while (end < element.size() && std::isdigit(static_cast<unsigned char>(element[end]))) ++end;
+  // No digits, or more than a map position can have: left as written.
+  if (end == start || element[end - 1] == '-' || end - start > 9) return;
+  long value = std::stol(element.substr(start, end - start)) * scale;
+  element.replace(start, end - start, std::to_string(value));
 }
 
 }  // namespace
@@ -47,15 +58,16 @@ std::string toUtf8(const std::u16string& text) {
 }
 
 bool readTitles(const std::string& path, std::vector<Titles>& out, std::string& error) {
-  std::u16string file = wide(path);
-  XmlNode top = XmlReader::parseFile(reinterpret_cast<LPCWSTR>(file.c_str()));
+  std::u16string file;
+  if (!fromUtf8(path, file, error)) return false;
+  XmlNode top = XmlReader::parseFile(file.c_str());
   out.clear();
   for (const char16_t* code : {u"ru", u"en", u"ge"}) {
-    XmlNode language = top.findChild(reinterpret_cast<const WCHAR*>(code));
+    XmlNode language = top.findChild(code);
     auto text = [&](const char16_t* key) {
-      XmlNode item = language.findChild(reinterpret_cast<const WCHAR*>(key));
+      XmlNode item = language.findChild(key);
       const WCHAR* t = item.isEmpty() ? nullptr : item.text(0);
-      return t ? toUtf8(reinterpret_cast<const char16_t*>(t)) : std::string();
+      return t ? toUtf8(t) : std::string();
     };
     Titles t{text(u"festival"), text(u"dates"), text(u"motto")};
     if (t.festival.empty() || t.dates.empty() || t.motto.empty()) {
@@ -68,9 +80,10 @@ bool readTitles(const std::string& path, std::vector<Titles>& out, std::string& 
 }
 
 bool readPlaces(const std::string& path, std::vector<MapPlace>& out, std::string& error) {
-  std::u16string file = wide(path);
+  std::u16string file;
+  if (!fromUtf8(path, file, error)) return false;
   EventCatalog* catalog = EventCatalog::instance();
-  catalog->load(reinterpret_cast<LPCWSTR>(file.c_str()));
+  catalog->load(file.c_str());
   out.clear();
   for (const Place& p : catalog->places()) out.push_back({p.id, p.x, p.y});
   EventCatalog::destroyInstance();
@@ -78,43 +91,54 @@ bool readPlaces(const std::string& path, std::vector<MapPlace>& out, std::string
   return !out.empty();
 }
 
-std::string historyPage(const std::string& utf8, std::string& error) {
-  std::string out;
-  putUnit(out, 0xFEFF);
+bool fromUtf8(const std::string& utf8, std::u16string& out, std::string& error) {
+  out.clear();
   for (size_t i = 0; i < utf8.size();) {
     unsigned char c = utf8[i];
     int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
     if (length == 0 || i + length > utf8.size()) {
       error = "not UTF-8 at byte " + std::to_string(i);
-      return "";
+      return false;
     }
     char32_t code = length == 1 ? c : c & (0x7F >> length);
     for (int k = 1; k < length; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
     i += length;
-    if (code == '\r') continue;
-    if (code == '\n') putUnit(out, u'\r');
     if (code >= 0x10000) {
-      putUnit(out, static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-      putUnit(out, static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
+      out += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
     } else {
-      putUnit(out, static_cast<char16_t>(code));
+      out += static_cast<char16_t>(code);
     }
+  }
+  return true;
+}
+
+std::string historyPage(const std::string& utf8, std::string& error) {
+  std::u16string text;
+  if (!fromUtf8(utf8, text, error)) return "";
+  std::string out;
+  putUnit(out, 0xFEFF);
+  for (char16_t unit : text) {
+    if (unit == u'\r') continue;
+    if (unit == u'\n') putUnit(out, u'\r');
+    putUnit(out, unit);
   }
   return out;
 }
 
 std::string scalePositions(const std::string& events, int scale) {
-  static const std::regex position(R"re((<Position\s+x=")(-?\d+)("\s+y=")(-?\d+)("))re");
   std::string out;
-  auto last = events.cbegin();
-  for (std::sregex_iterator it(events.begin(), events.end(), position), end; it != end; ++it) {
-    const std::smatch& m = *it;
-    out.append(last, m[0].first);
-    out += m[1].str() + std::to_string(std::stoi(m[2].str()) * scale) + m[3].str() +
-           std::to_string(std::stoi(m[4].str()) * scale) + m[5].str();
-    last = m[0].second;
+  size_t at = 0;
+  for (size_t tag; (tag = events.find("<Position", at)) != std::string::npos;) {
+    size_t end = std::min(events.find('>', tag), events.size());
+    std::string element = events.substr(tag, end - tag);
+    scaleAttribute(element, " x=\"", scale);
+    scaleAttribute(element, " y=\"", scale);
+    out.append(events, at, tag - at);
+    out += element;
+    at = end;
   }
-  out.append(last, events.cend());
+  out.append(events, at);
   return out;
 }
 

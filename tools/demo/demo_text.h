@@ -30,5 +30,7 @@ std::string historyPage(const std::string& utf8, std::string& error);
 std::string scalePositions(const std::string& events, int scale);
 
 std::string toUtf8(const std::u16string& text);
+// False with the byte offset of the first sequence that is not UTF-8.
+bool fromUtf8(const std::string& utf8, std::u16string& out, std::string& error);
 
 }  // namespace demo

@@ -1,6 +1,9 @@
 // quellar-demo: builds the demo festival's content for a display profile: the pictures of the image
 // store and the map picture, the history pages as UTF-16, and the events files at the map's scale.
 // Exit codes: 0 done, 1 bad input, 2 wrong usage.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,10 +80,7 @@ int events(const demo::Profile& profile, const std::string& input, const std::st
   return writeFile(output, scaled) ? kOk : fail(output + ": cannot write the file");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int run(const std::vector<std::string>& args) {
   if (args.size() == 3 && args[0] == "history") return history(args[1], args[2]);
   if (args.size() < 2) return usage();
   const demo::Profile* profile = demo::findProfile(args[1]);
@@ -89,4 +89,14 @@ int main(int argc, char** argv) {
     return pictures(*profile, args[2], args[3], args[4], args[5]);
   if (args.size() == 4 && args[0] == "events") return events(*profile, args[2], args[3]);
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  // Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return code;
 }

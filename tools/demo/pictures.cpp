@@ -19,10 +19,14 @@ struct Sizes {
 };
 
 Sizes sizesFor(const Profile& p) {
-  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, 220, 80, 64};
-  if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, 380, 120, 96};
-  if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, 560, 160, 128};
-  return {400, 64, 440, 112, 106, 30, 440, 440, 160, 128};
+  // The plate of the contacts and about pages reaches from just above the close button, so that the
+  // page's text, which starts sy(30) below the plate's top, begins under the button.
+  const int closeY[] = {50, 70, 110};
+  int plateH = p.clientHeight() - 2 * p.scaled(closeY[p.layoutClass()] - 6);
+  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, plateH, 80, 64};
+  if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, plateH, 120, 96};
+  if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, plateH, 160, 128};
+  return {400, 64, 440, 112, 106, 30, 440, plateH, 160, 128};
 }
 
 class Writer {
@@ -81,14 +85,9 @@ void dayTab(Picture& pic, bool pressed) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 3);
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
   Colour top = pressed ? Colour{150, 34, 50} : Colour{250, 242, 222};
   Colour bottom = pressed ? kBurgundyDark : Colour{224, 206, 168};
-  cairo_pattern_add_color_stop_rgb(fill, 0, top.r / 255, top.g / 255, top.b / 255);
-  cairo_pattern_add_color_stop_rgb(fill, 1, bottom.r / 255, bottom.g / 255, bottom.b / 255);
-  cairo_set_source(cr, fill);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(fill);
+  fillGradient(cr, 0, 0, 0, h, {{0, top}, {1, bottom}});
   setColour(cr, pressed ? kGold : kSepia);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -152,17 +151,28 @@ void marker(Picture& pic, Colour fill, Colour ring, bool star) {
   pic.keyTransparent(fill);
 }
 
+// The Stone Bridge seen from the river: a deck at y of the given thickness over its arches.
+void drawBridge(cairo_t* cr, double w, double y, double deck, Colour stone, Colour water) {
+  // Arches of about the same span on every screen width.
+  int arches = std::max(5, static_cast<int>(w / 90));
+  double arch = w / arches;
+  setColour(cr, stone);
+  cairo_rectangle(cr, 0, y, w, deck);
+  cairo_fill(cr);
+  for (int i = 0; i < arches; ++i) {
+    cairo_arc(cr, arch * i + arch / 2, y + deck + arch * 0.25, arch * 0.4, M_PI, 2 * M_PI);
+    setColour(cr, water);
+    cairo_fill(cr);
+  }
+}
+
 // The banner of the start screen's upper part: festival name, dates and motto on burgundy.
 void startTitle(Picture& pic, const Titles& t) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(fill, 0, 0.20, 0.04, 0.08);
-  cairo_pattern_add_color_stop_rgb(fill, 1, 0.50, 0.12, 0.16);
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, fill);
-  cairo_fill(cr);
-  cairo_pattern_destroy(fill);
+  fillGradient(cr, 0, 0, 0, h, {{0, {51, 10, 20}}, {1, {128, 31, 41}}});
+  cairo_new_path(cr);
   drawFrame(cr, 6, 6, w - 12, h - 6 + 20, kGold, 1.4);
   double size = fitTextSize(cr, t.festival, w - 36, h * 0.2, true);
   drawCentredText(cr, t.festival, w / 2, h * 0.42, size, true, kGoldLight);
@@ -177,15 +187,10 @@ void startTitle(Picture& pic, const Titles& t) {
 void startScene(Picture& pic) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-  cairo_pattern_add_color_stop_rgb(sky, 0, 0.50, 0.12, 0.16);
-  cairo_pattern_add_color_stop_rgb(sky, 0.45, 0.86, 0.56, 0.36);
-  cairo_pattern_add_color_stop_rgb(sky, 0.7, 0.96, 0.84, 0.62);
   cairo_rectangle(cr, 0, 0, w, h);
-  cairo_set_source(cr, sky);
-  cairo_fill(cr);
-  cairo_pattern_destroy(sky);
-  // The side bars of the frame continue from the title picture above.
+  fillGradient(cr, 0, 0, 0, h, {{0, {128, 31, 41}}, {0.45, {219, 143, 92}}, {0.7, {245, 214, 158}}});
+  cairo_new_path(cr);
+  // The sun rising behind the town.
   cairo_arc(cr, w * 0.62, h * 0.52, std::min(w, h) * 0.16, 0, 2 * M_PI);
   setColour(cr, {252, 228, 168});
   cairo_fill(cr);
@@ -194,16 +199,7 @@ void startScene(Picture& pic) {
   cairo_rectangle(cr, 0, h * 0.74, w, h * 0.26);
   setColour(cr, {96, 56, 58});
   cairo_fill(cr);
-  // The bridge's arches, reflected in the water.
-  double arch = w / 5;
-  setColour(cr, {60, 28, 30});
-  cairo_rectangle(cr, 0, h * 0.74, w, h * 0.05);
-  cairo_fill(cr);
-  for (int i = 0; i < 5; ++i) {
-    cairo_arc(cr, arch * i + arch / 2, h * 0.79 + arch * 0.25, arch * 0.4, M_PI, 2 * M_PI);
-    setColour(cr, {140, 90, 84});
-    cairo_fill(cr);
-  }
+  drawBridge(cr, w, h * 0.74, h * 0.05, {60, 28, 30}, {140, 90, 84});
   setColour(cr, {250, 220, 160}, 0.5);
   cairo_set_line_width(cr, 1.2);
   for (int i = 0; i < 6; ++i) {
@@ -212,6 +208,7 @@ void startScene(Picture& pic) {
     cairo_line_to(cr, w * 0.62 + 30 - i * 4, y);
   }
   cairo_stroke(cr);
+  // The title picture's frame continues down the sides and closes at the bottom.
   setColour(cr, kGold);
   cairo_set_line_width(cr, 1.4);
   cairo_move_to(cr, 6, 0);
@@ -237,39 +234,48 @@ void mainTitle(Picture& pic, const Titles& t) {
   pic.addGrain(4);
 }
 
+// The main screen's lower part: the town over the river in sepia, under the three buttons.
 void mainLower(Picture& pic) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, -40, w, h + 40, kParchment, kParchmentDark);
-  drawSkyline(cr, 0, h - 18, w, std::min(90.0, h * 0.35), {208, 186, 150}, 41);
-  cairo_rectangle(cr, 0, h - 18, w, 18);
-  setColour(cr, {190, 170, 134});
+  double river = h * 0.86;
+  drawSkyline(cr, 0, river, w, std::min(220.0, h * 0.5), {222, 204, 168}, 41);
+  drawSkyline(cr, 0, river, w, std::min(140.0, h * 0.32), {206, 184, 146}, 43);
+  cairo_rectangle(cr, 0, river, w, h - river);
+  setColour(cr, {200, 186, 156});
   cairo_fill(cr);
+  drawBridge(cr, w, river, std::min(6.0, h * 0.03), {184, 160, 122}, {214, 202, 176});
   cairo_rectangle(cr, 0, h - 5, w, 5);
   setColour(cr, kBurgundy);
   cairo_fill(cr);
   pic.addGrain(4);
 }
 
-// The history screen: parchment with the castle on its hill, faintly, behind the page buttons.
-void historyBackground(Picture& pic) {
+// The history screen: parchment with the castle on its hill in the space below the page buttons.
+void historyBackground(Picture& pic, double buttonsBottom) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, 0, w, h, kParchment, kParchmentDark);
+  double free = h - buttonsBottom;
   cairo_move_to(cr, 0, h);
-  cairo_curve_to(cr, w * 0.3, h * 0.7, w * 0.7, h * 0.7, w, h);
+  cairo_curve_to(cr, w * 0.3, h - free * 0.6, w * 0.7, h - free * 0.6, w, h);
   setColour(cr, {214, 196, 158});
   cairo_fill(cr);
-  drawSkyline(cr, w * 0.3, h * 0.83, w * 0.4, std::min(70.0, h * 0.2), {206, 184, 146}, 53);
+  double castle = std::min({free * 0.75, w * 0.3, 130.0});
+  drawCastle(cr, w / 2, h - free * 0.38, castle * 1.5, castle, {206, 184, 146});
   drawFrame(cr, 4, 4, w - 8, h - 8, {176, 140, 100}, 1);
   pic.addGrain(4);
 }
 
-// The programme screen and the text page: a light leaf where the list lies, a darker rim.
-void programmeBackground(Picture& pic) {
+// The programme screen and the text page: a light leaf where the list lies, a darker rim, and the
+// town faintly below the list where the screen leaves room.
+void programmeBackground(Picture& pic, double listBottom) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
   fillParchment(cr, 0, 0, w, h, {242, 232, 208}, {206, 184, 140});
+  double free = h - listBottom - 12;
+  if (free > 30) drawSkyline(cr, 0, h - 4, w, std::min(free, 90.0), {222, 206, 172}, 61);
   cairo_rectangle(cr, 0, h - 4, w, 4);
   setColour(cr, kBurgundy);
   cairo_fill(cr);
@@ -348,10 +354,12 @@ bool writePictures(const Profile& p, const std::vector<Titles>& titles, const st
   }
   out.make(129, W, client - startTitleH, startScene);
   out.make(104, W, client - out.s(77), mainLower);
-  out.make(105, W, client, historyBackground);
-  out.make(106, W, client, programmeBackground);
+  // The page buttons start at sy(22) (sy(40) on the largest screens), one below the other.
+  double pagesBottom = (out.s(c2 ? 40 : 22) + 3 * z.pageButtonH + 2 * out.s(2)) * 96.0 / p.dpi;
+  out.make(105, W, client, [&](Picture& pic) { historyBackground(pic, pagesBottom); });
   // The day list lies at 10, 40 .. W - 10, 250 (42 .. 325 on the largest screens), the frame 2 out.
   int listTop = c2 ? 42 : 40, listBottom = c2 ? 325 : 250;
+  out.make(106, W, client, [&](Picture& pic) { programmeBackground(pic, listBottom); });
   double unitW = W * 96.0 / p.dpi;
   out.make(116, W - 2 * out.s(7), out.s(listBottom + 8) - out.s(33),
            [&](Picture& pic) { listFrame(pic, 3, listTop - 33, unitW - 17, listBottom - 33); });

@@ -101,21 +101,13 @@ void drawRiver(cairo_t* cr) {
   cairo_set_line_width(cr, 58);
   cairo_stroke(cr);
   // Mill Island splits the river.
-  cairo_save(cr);
-  cairo_translate(cr, 372, 648);
-  cairo_scale(cr, 1, 0.42);
-  cairo_arc(cr, 0, 0, 62, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipse(cr, 372, 648, 62, 26);
   setColour(cr, {96, 122, 130});
   cairo_set_line_width(cr, 3);
   cairo_stroke_preserve(cr);
   setColour(cr, kRiver);
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 372, 648);
-  cairo_scale(cr, 1, 0.3);
-  cairo_arc(cr, 0, 0, 48, 0, 2 * M_PI);
-  cairo_restore(cr);
+  ellipse(cr, 372, 648, 48, 14.4);
   setColour(cr, kGreen);
   cairo_fill(cr);
   // Ripples.
