@@ -96,7 +96,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 
 .card { text-align: center; }
 .plate {
-  max-width: 30rem; min-height: 22rem; margin: 1rem auto; padding: 3.5rem 2.5rem;
+  max-width: 30rem; min-height: 22rem; margin: 1rem auto; padding: 3.5rem 2.5rem 4.5rem;
   background: #2f1e18; border: 3px double #d9a95c; border-radius: 0.2rem;
   color: #f5cd91; font-weight: bold; font-size: 1.1rem;
 }
@@ -116,7 +116,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
   .masthead { margin: 0 -0.6rem; padding: 0.5rem 0.6rem; }
   h1 { font-size: 1.5rem; }
   .marker { width: 2rem; height: 2rem; }
-  .plate { padding: 2.5rem 1.5rem; }
+  .plate { padding: 2.5rem 1.5rem 3.5rem; }
 }
 )css";
 }
