@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/formats/code_page.h"
 #include "tools/web/festival_conf.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"

@@ -42,7 +42,7 @@ class Chromium {
   }
 
  private:
-  testfiles::Folder folder_;
+  support::TempFolder folder_;
   std::string profile_;
 };
 
@@ -123,7 +123,7 @@ class WebBrowser : public ::testing::Test {
     testtools::Run r = testtools::run(testtools::tool("quellar-web"), {content, folder.host("site")});
     ASSERT_EQ(r.code, 0) << r.out;
   }
-  testfiles::Folder folder;
+  support::TempFolder folder;
   Chromium chromium;
 };
 
@@ -132,7 +132,7 @@ struct Crawl {
   std::string problems;
 };
 
-Crawl crawl(Chromium& chromium, const testfiles::Folder& folder) {
+Crawl crawl(Chromium& chromium, const support::TempFolder& folder) {
   std::string page = kCheckPage;
   page.replace(page.find("START"), 5, "\"" + fileUrl(folder.host("site/index.html")) + "\"");
   folder.write("check.html", webfixture::bytes(page));
@@ -183,7 +183,7 @@ TEST(WebDemo, SiteAtPhoneAndDesktopWidths) {
   if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
   Chromium chromium;
   if (!chromium.starts()) GTEST_SKIP() << "chromium cannot start here (scripts/setup.sh installs it)";
-  testfiles::Folder folder;
+  support::TempFolder folder;
   testtools::Run r = testtools::run(testtools::tool("quellar-web"), {demo, folder.host("site")});
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_EQ(r.out.find("warning"), std::string::npos) << r.out;
@@ -212,7 +212,7 @@ TEST(WebDemo, SiteAtPhoneAndDesktopWidths) {
       ASSERT_EQ(taken.code, 0) << taken.out;
       plat::Picture picture;
       std::string error;
-      ASSERT_TRUE(plat::decodePicture(testfiles::readAll(shot), picture, error)) << shot << ": " << error;
+      ASSERT_TRUE(plat::decodePicture(support::readBytes(shot), picture, error)) << shot << ": " << error;
       EXPECT_EQ(picture.width, screen.width) << shot;
       EXPECT_EQ(picture.height, screen.height) << shot;
     }

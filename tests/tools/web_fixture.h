@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/module_files.h"
-#include "tests/platform/picture_files.h"
+#include "tests/support/picture_files.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
 namespace webfixture {
@@ -116,7 +116,7 @@ inline const std::vector<Language>& languages() {
 }
 
 // Writes the whole content folder into folder/content and answers its path; the tools must be built.
-inline std::string build(const testfiles::Folder& folder) {
+inline std::string build(const support::TempFolder& folder) {
   namespace fs = std::filesystem;
   const std::string content = folder.host("content"), pictures = folder.host("pictures");
   fs::create_directories(content + "/data");

@@ -18,7 +18,7 @@ using testtools::run;
 using testtools::tool;
 
 std::string readText(const std::string& path) {
-  std::vector<uint8_t> b = testfiles::readAll(path);
+  std::vector<uint8_t> b = support::readBytes(path);
   return std::string(b.begin(), b.end());
 }
 
@@ -93,7 +93,7 @@ class WebTool : public ::testing::Test {
  protected:
   void SetUp() override { content = webfixture::build(folder); }
   testtools::Run publish(const std::string& out) { return run(tool("quellar-web"), {content, out}); }
-  testfiles::Folder folder;
+  support::TempFolder folder;
   std::string content;
 };
 
@@ -238,7 +238,7 @@ TEST_F(WebTool, CalendarLinesAreFoldedOnCharacterBoundaries) {
 TEST(WebDemoCalendars, EveryFileParses) {
   const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
   if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
-  testfiles::Folder folder;
+  support::TempFolder folder;
   ASSERT_EQ(run(tool("quellar-web"), {demo, folder.host("site")}).code, 0);
   std::vector<std::string> files = filesUnder(folder.host("site"), ".ics");
   ASSERT_GT(files.size(), 3u * 5);
@@ -289,7 +289,7 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    std::vector<uint8_t> old = testfiles::readAll(content + "/" + c.file);
+    std::vector<uint8_t> old = support::readBytes(content + "/" + c.file);
     folder.write(std::string("content/") + c.file, webfixture::bytes(c.text));
     testtools::Run r = publish(site);
     EXPECT_EQ(r.code, 1);

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "content/string_table.h"
-#include "platform/code_page.h"
-#include "platform/paths.h"
+#include "platform/formats/code_page.h"
+#include "platform/system/paths.h"
 #include "xml/xml_reader.h"
 
 namespace web {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/image_cache.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_writer.h"
 

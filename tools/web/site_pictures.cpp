@@ -5,7 +5,7 @@
 #include <span>
 
 #include "map/map_image.h"
-#include "platform/paths.h"
+#include "platform/system/paths.h"
 #include "tools/common/replace_file.h"
 
 namespace web {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/event_catalog.h"
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 #include "platform/win_module.h"
 
 namespace web {

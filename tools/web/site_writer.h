@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "platform/image_decode.h"
+#include "platform/formats/picture_decode.h"
 #include "tools/web/festival_conf.h"
 #include "tools/web/festival_content.h"
 
