@@ -57,13 +57,7 @@ struct ViewOnScreen {
   HWND parent = nullptr;
   TextView view;
   ViewOnScreen() {
-    startBenchDevice();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"BenchParent";
-    RegisterClass(&wc);
-    parent = CreateWindowEx(0, u"BenchParent", u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    parent = benchParentWindow();
     view.create(u"st", parent, nullptr, 21, WS_CHILD | WS_VISIBLE);
     view.createFont();
     view.setRect(0, 0, kViewWidth, kViewHeight);
