@@ -27,7 +27,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${QUELLAR_BUILD:-build}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELLAR_CMAKE_ARGS:-}
+# Configured again whenever the options differ from those the build was configured with; a fresh
+# cache, so that an option left out goes back to its default.
+args="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELLAR_CMAKE_ARGS:-}"
+stamp=$build/.quellar-cmake-args
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
+  rm -f "$build/CMakeCache.txt"
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S . -B "$build" $args
+  echo "$args" >"$stamp"
 fi
 cmake --build "$build" -j "$(nproc)"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/device/limits.h"
 
 namespace device {
 
@@ -26,10 +27,6 @@ const ProfileScreen& screenOf(Profile profile) {
   return kProfiles[1];
 }
 
-constexpr int kMinSide = 16, kMaxSide = 8192;
-constexpr int kMinDpi = 48, kMaxDpi = 960;
-constexpr int kMaxZoom = 8;
-
 bool readInt(std::string_view text, int min, int max, int& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && value >= min && value <= max;
@@ -48,15 +45,16 @@ bool parseDisplay(std::string_view text, Options& options, std::string& error) {
       x == std::string_view::npos ? "" : text.substr(x + 1, at == std::string_view::npos ? at : at - x - 1);
   std::string_view dpi = at == std::string_view::npos ? "96" : text.substr(at + 1);
   Options o = options;
-  if (x == std::string_view::npos || !readInt(w, kMinSide, kMaxSide, o.width) ||
-      !readInt(h, kMinSide, kMaxSide, o.height)) {
-    error = "--display: expected WxH[@DPI] (sides " + std::to_string(kMinSide) + " to " +
-            std::to_string(kMaxSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) + "'";
+  if (x == std::string_view::npos || !readInt(w, plat::kMinScreenSide, plat::kMaxScreenSide, o.width) ||
+      !readInt(h, plat::kMinScreenSide, plat::kMaxScreenSide, o.height)) {
+    error = "--display: expected WxH[@DPI] (sides " + std::to_string(plat::kMinScreenSide) + " to " +
+            std::to_string(plat::kMaxScreenSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) +
+            "'";
     return false;
   }
-  if (!readInt(dpi, kMinDpi, kMaxDpi, o.dpi)) {
-    error = "--display: the density after @ must be " + std::to_string(kMinDpi) + " to " +
-            std::to_string(kMaxDpi) + " pixels per inch, not '" + std::string(dpi) + "'";
+  if (!readInt(dpi, plat::kMinDpi, plat::kMaxDpi, o.dpi)) {
+    error = "--display: the density after @ must be " + std::to_string(plat::kMinDpi) + " to " +
+            std::to_string(plat::kMaxDpi) + " pixels per inch, not '" + std::string(dpi) + "'";
     return false;
   }
   options = o;
@@ -70,8 +68,8 @@ bool parseValue(std::string_view name, std::string_view value, Options& options,
   }
   if (name == "--display") return parseDisplay(value, options, error);
   if (name == "--zoom") {
-    if (readInt(value, 1, kMaxZoom, options.zoom)) return true;
-    error = "--zoom: expected a whole number from 1 to " + std::to_string(kMaxZoom) + ", not '" +
+    if (readInt(value, 1, plat::kMaxZoom, options.zoom)) return true;
+    error = "--zoom: expected a whole number from 1 to " + std::to_string(plat::kMaxZoom) + ", not '" +
             std::string(value) + "'";
     return false;
   }

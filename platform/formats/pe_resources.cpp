@@ -3,6 +3,7 @@
 // Every read is byte-wise at a 64-bit offset checked against the file; the tree is never followed
 // deeper than three levels, so a directory that points back at itself cannot loop.
 #include "platform/formats/pe_resources.h"
+#include "platform/device/failure.h"
 #include "platform/formats/byte_reader.h"
 
 #include <algorithm>
@@ -20,11 +21,6 @@ constexpr uint64_t kSectionHeader = 40;
 
 char16_t foldAscii(char16_t c) {
   return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - u'a' + u'A') : c;
-}
-
-bool fail(std::string& error, const char* reason) {
-  error = reason;
-  return false;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/limits.h"
 #include "platform/win_types.h"
 
 namespace plat {
@@ -33,7 +34,7 @@ enum class ResourceStatus { Found, NoType, NoName, BadData };
 class PeResources {
  public:
   // The largest resource handed out, so that one corrupt size cannot make a caller allocate gigabytes.
-  static constexpr uint32_t kMaxResourceSize = 16u << 20;
+  static constexpr uint32_t kMaxResourceSize = kMaxResourceBytes;
 
   // Reads the headers, the section table and the place of the resource directory. False with a reason
   // (the reader stays empty). The bytes must outlive the reader.

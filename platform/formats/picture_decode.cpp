@@ -7,6 +7,7 @@
 // changed behind it. Allocating a large picture may throw std::bad_alloc: each decoder's caller catches
 // it, frees the decoder's state and answers failure, so no exception leaves the decoding.
 #include "platform/formats/picture_decode.h"
+#include "platform/device/failure.h"
 #include "platform/formats/byte_reader.h"
 
 #include <gif_lib.h>
@@ -35,11 +36,6 @@ void flatten(const uint8_t* from, uint8_t* to, PictureAlpha alpha) {
   }
   unsigned a = from[3];
   for (int i = 0; i < 3; ++i) to[i] = static_cast<uint8_t>((from[i] * a + 255 * (255 - a) + 127) / 255);
-}
-
-bool fail(std::string& error, const std::string& reason) {
-  error = reason;
-  return false;
 }
 
 bool sizeAllowed(int64_t width, int64_t height) {

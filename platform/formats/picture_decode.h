@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/limits.h"
+
 namespace plat {
 
 enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp, Icon };
@@ -16,8 +18,6 @@ enum class PictureFormat { Unknown, Png, Gif, Jpeg, Bmp, Icon };
 PictureFormat sniffPicture(std::span<const uint8_t> bytes);
 // "PNG", "GIF", "JPEG", "BMP", "ICO" or "unknown".
 const char* pictureFormatName(PictureFormat format);
-
-constexpr int64_t kMaxPicturePixels = int64_t(64) << 20;
 
 // Rows from the top down, each width * 3 bytes of blue, green, red, without padding.
 struct Picture {

@@ -1,16 +1,15 @@
 // Bitmaps: compatible bitmaps and DIB sections, both 24-bit blue-green-red with rows padded to 4 bytes.
 #include <cstdlib>
 
+#include "platform/device/limits.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace plat {
 namespace {
 
-constexpr int64_t kMaxSide = 16384;
-constexpr int64_t kMaxPixels = int64_t(256) << 20;
-
 bool sizeAllowed(int64_t width, int64_t height) {
-  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide && width * height <= kMaxPixels;
+  return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide &&
+         width * height <= kMaxBitmapPixels;
 }
 
 // A zeroed (black) bitmap; bottom-up rows when bottomUp. Null when the memory cannot be had.

@@ -3,15 +3,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/device/failure.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace plat {
 namespace {
-
-BOOL refuse(DWORD error) {
-  SetLastError(error);
-  return FALSE;
-}
 
 // Source pixels and where its coordinate (0, 0) lies in them.
 struct Source {
@@ -31,7 +27,7 @@ bool sourceOfDC(HDC dc, Source& source) {
 bool sourceOfHandle(HANDLE handle, Source& source) {
   GdiObject* o = gdiObjects().get(handle);
   if (!o) return sourceOfDC(static_cast<HDC>(handle), source);
-  if (o->kind != GdiKind::Bitmap) return refuse(ERROR_INVALID_HANDLE);
+  if (o->kind != GdiKind::Bitmap) return fail(ERROR_INVALID_HANDLE, FALSE);
   source.pixels = static_cast<BitmapObject*>(o)->pixels;
   return !source.pixels.empty();
 }
@@ -111,7 +107,7 @@ BOOL BitBlt(HDC destDC, int x, int y, int width, int height, HDC sourceDC, int s
            rop == BLACKNESS ? 0 : 0xFF);
     return TRUE;
   }
-  if (rop != SRCCOPY) return refuse(ERROR_INVALID_PARAMETER);
+  if (rop != SRCCOPY) return fail(ERROR_INVALID_PARAMETER, FALSE);
   Source source;
   if (!sourceOfDC(sourceDC, source)) return FALSE;
   if (width <= 0 || height <= 0) return TRUE;
@@ -128,7 +124,7 @@ BOOL TransparentImage(HDC destDC, int x, int y, int width, int height, HANDLE so
   DrawTarget dest;
   Source source;
   if (!drawTarget(destDC, dest) || !sourceOfHandle(sourceHandle, source)) return FALSE;
-  if (width != sw || height != sh) return refuse(ERROR_INVALID_PARAMETER);  // no stretching
+  if (width != sw || height != sh) return fail(ERROR_INVALID_PARAMETER, FALSE);  // no stretching
   if (width <= 0 || height <= 0) return TRUE;
   Copy c = resolveCopy(dest, x, y, width, height, source, sx, sy);
   stageIfShared(c, dest);

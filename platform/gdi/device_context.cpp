@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/device/limits.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace plat {
@@ -10,7 +11,6 @@ namespace {
 
 // Beyond this many pieces the dirty region becomes its bounding box; presenting a little more is
 // cheaper than tracking every glyph.
-constexpr size_t kMaxDirtyRects = 32;
 
 BitmapObject* bitmapOf(HGDIOBJ handle) {
   GdiObject* o = gdiObjects().get(handle);
@@ -86,7 +86,7 @@ void markDrawn(const DrawTarget& target, const RECT& rect) {
   drawn.intersect(*target.clip);
   if (drawn.empty()) return;
   screen().dirty.unite(drawn);
-  screen().dirty.coarsen(kMaxDirtyRects);
+  screen().dirty.coarsen(kMaxUpdateRects);
 }
 
 HDC createWindowDC(HWND window, POINT origin, const Region& clip, bool painting) {

@@ -18,6 +18,7 @@
 
 #include "platform/device/device_description.h"
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/device/rect.h"
 #include "platform/headless/headless_control.h"
 #include "platform/headless/png_snapshot.h"
@@ -33,10 +34,7 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 // After the script the run ends as a user would end it: one close request per open menu, dialog or
-// main window. A program still running after this many has ignored them.
-constexpr int kMaxCloseRequests = 32;
-// A script file larger than this is not a script.
-constexpr std::streamsize kMaxScriptBytes = 16 << 20;
+// main window; a program still running after kMaxCloseRequests has ignored them.
 constexpr int kScriptFailure = 3;
 
 bool readAll(std::istream& in, std::string& text, std::string& error) {
@@ -44,7 +42,7 @@ bool readAll(std::istream& in, std::string& text, std::string& error) {
   char buffer[65536];
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<size_t>(in.gcount()));
-    if (static_cast<std::streamsize>(text.size()) > kMaxScriptBytes) {
+    if (static_cast<std::streamsize>(text.size()) > static_cast<std::streamsize>(kMaxScriptBytes)) {
       error = "the script is larger than 16 MiB";
       return false;
     }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/device/failure.h"
 #include "platform/device/handle_table.h"
 #include "platform/device/live_objects.h"
 #include "platform/formats/picture_decode.h"
@@ -56,12 +57,6 @@ HMODULE executableModule = nullptr;
 // Resource handles: the compacted module handle above, the resource's index + 1 below.
 constexpr uint32_t kResourceIndexBits = 64 - HandleTable<ModuleObject>::kCompactBits;
 constexpr size_t kMaxFoundResources = (size_t(1) << kResourceIndexBits) - 1;
-
-template <class T>
-T fail(DWORD error, T result) {
-  SetLastError(error);
-  return result;
-}
 
 ModuleObject* resolve(HMODULE module) {
   return modules().get(module ? module : executableModule);

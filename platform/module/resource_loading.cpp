@@ -1,14 +1,16 @@
 // Strings and icons from a module's resources. Strings live in blocks of sixteen counted strings (block
-// id / 16 + 1); an icon group lists its images, of which the largest is decoded (PNG images) into a
-// bitmap that is shared for the rest of the run.
-#include <png.h>
-
+// id / 16 + 1); an icon group lists its images, of which the largest is decoded (PNG images) by the picture
+// decoder into a bitmap that is shared for the rest of the run.
 #include <algorithm>
 #include <map>
+#include <span>
+#include <string>
 #include <tuple>
 
 #include "platform/formats/byte_reader.h"
+#include "platform/formats/picture_decode.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/picture_bitmap.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "platform/win_resources.h"
@@ -32,32 +34,17 @@ Bytes resourceBytes(HINSTANCE instance, LPCWSTR name, WORD type) {
 }
 
 // The bitmap of a PNG image of at most 256 by 256 pixels (an icon's largest), its transparent parts on
-// white. Null when it does not decode.
-HBITMAP decodePng(const Bytes& bytes) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data, bytes.size)) return nullptr;
-  if (image.width == 0 || image.height == 0 || image.width > 256 || image.height > 256) {
-    png_image_free(&image);
+// white, decoded as every picture of the device is. Null when it does not decode.
+HBITMAP decodeIconImage(const Bytes& bytes) {
+  constexpr int kMaxIconSide = 256;
+  std::span<const uint8_t> data(bytes.data, bytes.size);
+  Picture picture;
+  std::string error;
+  if (sniffPicture(data) != PictureFormat::Png ||
+      !decodePicture(data, picture, error, PictureAlpha::OverWhite))
     return nullptr;
-  }
-  image.format = PNG_FORMAT_BGRA;
-  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader = {
-      sizeof(BITMAPINFOHEADER), LONG(image.width), -LONG(image.height), 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) return nullptr;
-  size_t stride = (size_t(image.width) * 3 + 3) & ~size_t(3);
-  for (size_t y = 0; y < image.height; ++y)
-    for (size_t x = 0; x < image.width; ++x) {
-      const uint8_t* in = &pixels[(y * image.width + x) * 4];
-      uint8_t* out = static_cast<uint8_t*>(bits) + y * stride + x * 3;
-      for (int c = 0; c < 3; ++c) out[c] = uint8_t((in[c] * in[3] + 255 * (255 - in[3])) / 255);
-    }
-  return bitmap;
+  if (picture.width > kMaxIconSide || picture.height > kMaxIconSide) return nullptr;
+  return createBitmapFromPicture(picture);
 }
 
 // The id of the group's largest image; 0 when the group is malformed or empty.
@@ -122,7 +109,7 @@ HICON LoadIcon(HINSTANCE instance, LPCWSTR name) {
   if (cached != icons().end() && gdiObjects().get(cached->second)) return cached->second;
   WORD image = largestImage(resourceBytes(instance, name, kGroupIconType));
   Bytes bytes = image ? resourceBytes(instance, MAKEINTRESOURCE(image), kIconType) : Bytes{};
-  HBITMAP bitmap = bytes.size >= 8 && png_sig_cmp(bytes.data, 0, 8) == 0 ? decodePng(bytes) : nullptr;
+  HBITMAP bitmap = decodeIconImage(bytes);
   if (!bitmap) return nullptr;
   gdiObjects().get(bitmap)->stock = true;  // shared for the run: never deleted, not counted as a leak
   HICON icon = reinterpret_cast<HICON>(bitmap);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/device/rect.h"
 #include "platform/win_window.h"
 
@@ -16,7 +17,6 @@ namespace plat {
 
 namespace {
 
-constexpr int kMaxZoom = 8;
 // Past this many dirty pieces one upload of their bounds is cheaper than many small ones.
 constexpr size_t kMaxUploadRects = 16;
 

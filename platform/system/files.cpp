@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/device/failure.h"
 #include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
@@ -39,12 +40,6 @@ DWORD errorFromErrno(int error, const std::string& path) {
     default:
       return ERROR_ACCESS_DENIED;
   }
-}
-
-template <class T>
-T fail(DWORD error, T result) {
-  SetLastError(error);
-  return result;
 }
 
 HANDLE openExisting(LPCWSTR path, DWORD access, DWORD disposition) {

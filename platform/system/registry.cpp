@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/device/handle_table.h"
+#include "platform/device/limits.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry_file.h"
 #include "platform/win_system.h"
@@ -18,7 +19,6 @@
 namespace plat {
 namespace {
 
-constexpr size_t kMaxFileBytes = 1 << 20;
 constexpr const char* kFileName = "/registry.reg";
 constexpr uintptr_t kFirstRoot = 0x80000000u;
 
@@ -45,7 +45,7 @@ bool readCapped(const std::string& path, std::string& bytes) {
   if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (ok) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxFileBytes));
+  if (ok) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxRegistryBytes));
   size_t done = 0;
   while (ok && done < bytes.size()) {
     ssize_t n = read(fd, bytes.data() + done, bytes.size() - done);
@@ -129,7 +129,7 @@ class Registry {
     if (folder_.empty()) return ERROR_SUCCESS;
     if (!readable_) return ERROR_ACCESS_DENIED;
     std::string text = formatRegFile(*tree_);
-    if (text.size() > kMaxFileBytes) return ERROR_NOT_ENOUGH_MEMORY;  // it could not be read back whole
+    if (text.size() > kMaxRegistryBytes) return ERROR_NOT_ENOUGH_MEMORY;  // it could not be read back whole
     return writeAtomically(folder_, text);
   }
 
@@ -264,7 +264,7 @@ LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, 
   std::u16string_view valueName = plat::nameOf(name);
   if (!plat::regValidName(valueName, plat::kRegMaxValueName) || (!data && dataSize))
     return ERROR_INVALID_PARAMETER;
-  if (dataSize > plat::kMaxFileBytes) return ERROR_NOT_ENOUGH_MEMORY;
+  if (dataSize > plat::kMaxRegistryBytes) return ERROR_NOT_ENOUGH_MEMORY;
   std::u16string folded = plat::regFold(valueName);
   std::optional<plat::RegValue> old;
   if (auto found = current->values.find(folded); found != current->values.end()) old = found->second;

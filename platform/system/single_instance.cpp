@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -31,8 +32,6 @@ namespace {
 
 constexpr int kReplyTimeoutMs = 1000;   // a peer that does not answer in time is taken as absent
 constexpr int kRequestTimeoutMs = 200;  // a client that does not send its request in time is dropped
-constexpr size_t kMaxNameUnits = 1024;  // longer class names or titles are not published
-constexpr size_t kMaxRemoteWindows = 16;
 constexpr uintptr_t kRemoteBase = uintptr_t(0x7E) << 32;  // outside the range of every handle table
 static_assert(sizeof(uintptr_t) == 8, "remote window handles need 64-bit handles");
 
@@ -118,14 +117,14 @@ bool readFully(int fd, void* data, size_t size, int timeoutMs) {
 
 bool readUnits(int fd, std::u16string& out) {
   uint16_t n = 0;
-  if (!readFully(fd, &n, 2, kRequestTimeoutMs) || n > kMaxNameUnits) return false;
+  if (!readFully(fd, &n, 2, kRequestTimeoutMs) || n > kMaxInstanceNameUnits) return false;
   out.resize(n);
   return readFully(fd, out.data(), n * 2u, kRequestTimeoutMs);
 }
 
 // Sends a request to the process that holds the name; true when it answers yes.
 bool ask(Request op, const std::u16string& className, const std::u16string& title) {
-  if (className.size() > kMaxNameUnits || title.size() > kMaxNameUnits) return false;
+  if (className.size() > kMaxInstanceNameUnits || title.size() > kMaxInstanceNameUnits) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return false;
   socklen_t length;
@@ -308,7 +307,8 @@ std::map<HWND, Published>& published() {
 
 // A top-level window of the program with a title is named for the other processes.
 bool wantsPublishing(const Window& w) {
-  return !w.parent && !w.isChild() && !w.shellOwned && !w.text.empty() && w.text.size() <= kMaxNameUnits;
+  return !w.parent && !w.isChild() && !w.shellOwned && !w.text.empty() &&
+         w.text.size() <= kMaxInstanceNameUnits;
 }
 
 void publish(Window& window) {

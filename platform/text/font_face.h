@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/device/limits.h"
 #include "platform/text/text_layout.h"
 #include "platform/win_gdi.h"
 
@@ -33,7 +34,6 @@ struct FaceOptions {
 };
 
 // Heights beyond this are drawn at this size; nothing legible is lost and a glyph stays a few MB.
-inline constexpr int kMaxFontHeight = 1024;
 
 struct FontFace final : public GlyphMeasure {
  public:

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "platform/device/display_driver.h"
+#include "platform/device/limits.h"
 #include "platform/gdi/region.h"
 #include "platform/win_window.h"
 
 namespace plat {
-
-// ---- Limits ------------------------------------------------------------------------------------
-
-constexpr size_t kMaxPostedMessages = 10000;  // PostMessage fails beyond
-constexpr size_t kMaxUpdateRects = 32;        // an update region past this becomes its bounding box
-constexpr int kMaxMessageLoopDepth = 64;      // nested message loops (dialogs in dialogs)
-constexpr UINT kMinTimerElapse = 10;          // milliseconds
 
 // ---- Objects -----------------------------------------------------------------------------------
 

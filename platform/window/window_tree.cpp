@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/device/device_description.h"
+#include "platform/device/limits.h"
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/window/window_manager.h"
@@ -30,8 +31,6 @@ std::function<void(WindowChange, HWND)>& observer(WindowObserver slot) {
 // Window positions and sizes are kept within kMaxCoordinate pixels, far beyond any screen, and a client
 // origin within kMaxOrigin: sums of nested positions and sizes then stay in 32 bits, so absurd
 // arguments clip instead of overflowing.
-constexpr int64_t kMaxCoordinate = int64_t(1) << 24;
-constexpr int64_t kMaxOrigin = int64_t(1) << 28;
 
 LONG clampTo(int64_t v, int64_t low, int64_t high) {
   return static_cast<LONG>(std::clamp(v, low, high));
