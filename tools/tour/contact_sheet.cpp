@@ -3,6 +3,7 @@
 #include "tools/common/replace_file.h"
 #include "tools/lint/content_folder.h"
 #include "tools/lint/display_profile.h"
+#include "tools/web/html_page.h"
 
 namespace tour {
 namespace {
@@ -34,29 +35,6 @@ constexpr char kPictureCheck[] =
     "});\n"
     "</script>\n";
 
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
 std::string findingsSection(const lint::Findings& findings, const SheetHeading& heading) {
   std::string html = "<section id=\"lint\">\n<h2>Lint</h2>\n";
   if (findings.empty()) return html + "<p class=\"clean\">No problems found.</p>\n</section>\n";
@@ -65,15 +43,16 @@ std::string findingsSection(const lint::Findings& findings, const SheetHeading& 
           " warnings</p>\n<ul class=\"findings\">\n";
   for (const lint::Finding& f : findings.all()) {
     const char* kind = f.severity == lint::Severity::Error ? "error" : "warning";
-    html += "<li class=\"" + std::string(kind) + "\">" + escaped(lint::formatText(f, heading.content)) +
-            "</li>\n";
+    html += "<li class=\"" + std::string(kind) + "\">" +
+            web::escapeHtml(lint::formatText(f, heading.content)) + "</li>\n";
   }
   return html + "</ul>\n</section>\n";
 }
 
 std::string figure(const Shot& shot) {
-  return "<figure><a href=\"" + escaped(shot.file) + "\"><img src=\"" + escaped(shot.file) + "\" alt=\"" +
-         escaped(shot.caption) + "\"></a><figcaption>" + escaped(shot.caption) + "</figcaption></figure>\n";
+  return "<figure><a href=\"" + web::escapeHtml(shot.file) + "\"><img src=\"" + web::escapeHtml(shot.file) +
+         "\" alt=\"" + web::escapeHtml(shot.caption) + "\"></a><figcaption>" + web::escapeHtml(shot.caption) +
+         "</figcaption></figure>\n";
 }
 
 // A section per language, and in it one per screen, in the order of the tour.
@@ -89,7 +68,7 @@ std::string languageSections(const std::vector<Shot>& shots) {
       if (shot.stop->screen != screen) {
         if (!screen.empty()) html += "</div>\n</section>\n";
         screen = shot.stop->screen;
-        html += "<section>\n<h3>" + escaped(screen) + "</h3>\n<div class=\"screens\">\n";
+        html += "<section>\n<h3>" + web::escapeHtml(screen) + "</h3>\n<div class=\"screens\">\n";
       }
       html += figure(shot);
     }
@@ -102,9 +81,9 @@ std::string page(const SheetHeading& heading, const lint::Findings& findings,
                  const std::vector<Shot>& shots) {
   std::string title = "Quellar tour of " + heading.content + " at " + heading.display;
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                     escaped(title) +
+                     web::escapeHtml(title) +
                      "</title>\n<link rel=\"stylesheet\" href=\"tour.css\">\n</head>\n<body>\n<h1>" +
-                     escaped(title) + "</h1>\n<p id=\"pictures\">" + std::to_string(shots.size()) +
+                     web::escapeHtml(title) + "</h1>\n<p id=\"pictures\">" + std::to_string(shots.size()) +
                      " pictures</p>\n<nav><a href=\"#lint\">Lint</a>";
   for (int language = 0; language < lint::kLanguages; ++language)
     html +=
