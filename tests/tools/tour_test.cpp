@@ -89,6 +89,22 @@ TEST(TourTool, PicturesEveryScreenOfTheDemoAtEveryProfile) {
   }
 }
 
+// A folder the program finds nothing in is still toured, its findings on the sheet; wrong usage is 2.
+TEST(TourTool, ToursAnEmptyFolderAndRefusesWrongUsage) {
+  support::TempFolder content, out;
+  testtools::Run r = run(tool("quellar-tour"), {"--display", "qvga", content.path(), out.path()});
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::string sheet = support::readText(out.host("index.html"));
+  EXPECT_NE(sheet.find(content.path() + "/resources.dat: error: missing"), std::string::npos) << sheet;
+  EXPECT_TRUE(std::filesystem::exists(out.host("ge/map.png")));
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {content.path()},
+                                             {"--display", "huge", content.path(), out.path()},
+                                             {"-x", content.path(), out.path()}})
+    EXPECT_EQ(run(tool("quellar-tour"), args).code, 2);
+}
+
 // The lint's findings head the sheet, and a picture that is gone shows up as broken in the browser.
 TEST(TourTool, TheContactSheetLoadsWholeInABrowser) {
   if (!testtools::installed("chromium"))
