@@ -71,15 +71,20 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
 // UTF-16 units of a run. Runs always start and end at ASCII markup or at the end of the input, where
 // every decoder is between two characters, so converting runs gives what converting the whole would.
 
-// Widens the ASCII units at the front of [s, s + n) into out, eight at a time; answers how many.
+// Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector at a time where
+// there is one, which may write up to 16 units into out whatever it answers: the callers' room always
+// holds them, since no encoding gives more units than it takes bytes.
 size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s + i, 8);
-    if (word & 0x8080808080808080u) break;
-    for (int k = 0; k < 8; ++k) out[i + k] = s[i + k];
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
+    if (int mask = _mm_movemask_epi8(x)) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
+#endif
   while (i < n && s[i] < 0x80) out[i] = s[i], ++i;
   return i;
 }
@@ -109,6 +114,9 @@ struct Utf8Units {
       size_t ascii = widenAscii(s + i, n - i, out + o);
       i += ascii, o += ascii;
       while (i < n && s[i] >= 0x80) {
+        size_t pairs = widenTwoByteRun(s + i, n - i, out + o);
+        i += 2 * pairs, o += pairs;
+        if (i == n || s[i] < 0x80) break;
         unsigned b0 = s[i];
         if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
           out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
@@ -124,6 +132,23 @@ struct Utf8Units {
       }
     }
     return o;
+  }
+  // Decodes the two-byte sequences (Cyrillic, Greek, accented Latin) at the front of [s, s + n), four
+  // at a time; answers how many.
+  static size_t widenTwoByteRun(const unsigned char* s, size_t n, char16_t* out) {
+    if constexpr (std::endian::native != std::endian::little) return 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, s + i, 8);
+      if ((w & 0xC0E0C0E0C0E0C0E0u) != 0x80C080C080C080C0u) break;
+      // Leads C0 and C1 would be overlong: their five payload bits are below 2.
+      uint64_t leads = w & 0x001E001E001E001Eu;
+      if ((leads - 0x0001000100010001u) & ~leads & 0x8000800080008000u) break;
+      uint64_t units = (w & 0x001F001F001F001Fu) << 6 | (w >> 8 & 0x003F003F003F003Fu);
+      std::memcpy(out + i / 2, &units, sizeof units);
+    }
+    return i / 2;
   }
   static size_t count(const unsigned char* s, size_t n) {
     return n == 0 ? 0

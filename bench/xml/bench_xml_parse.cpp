@@ -295,7 +295,7 @@ void timeParse(benchmark::State& state, const Input& input, Memory memory, Parse
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
 }
 
-// Times freeing alone.
+// Times freeing alone, over a fixed number of parses: freeing may be far quicker than the parse.
 template <class Parse>
 void timeFree(benchmark::State& state, const Input& input, Parse parse) {
   for (auto _ : state) {
@@ -455,7 +455,7 @@ void addFree(const std::string& who, const Input& input, Parse parse) {
   std::string name = input.name + "/" + who + "/free";
   benchmark::RegisterBenchmark(name.c_str(), [&input, parse](benchmark::State& state) {
     timeFree(state, input, parse);
-  })->Unit(benchmark::kMillisecond);
+  })->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
 template <class Parse>

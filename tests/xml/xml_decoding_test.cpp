@@ -111,7 +111,9 @@ std::string generatedFile() {
     out += "<Event id=\"" + std::to_string(i) +
            "\"><Date>18</Date><Time>10:00-12:30</Time><SmallInfo>Концерт<!-- c -->оркестра "
            "&#1055;&#x41F;</SmallInfo><FullInfo><![CDATA[<b>сырой</b>]]> Вечер &quot;Звезда&quot; "
-           "&lt;бесплатно&gt; 𝄞 é</FullInfo><PRE> как есть </PRE></Event>\r\n";
+           "&lt;бесплатно&gt; 𝄞 é \xC0\x80\xC1\xBF"
+           " overlong Длинное слово</FullInfo><PRE> как есть "
+           "</PRE></Event>\r\n";
   }
   return out + "</Events>\r\n</Festival>\r\n";
 }
@@ -134,9 +136,10 @@ std::vector<std::string> baseInputs() {
 // Replaces, inserts or removes a few bytes, favouring markup, entities, NULs and bytes of broken
 // UTF-8 sequences.
 std::string mutated(std::string s, std::mt19937& random) {
-  static const char palette[] = {
-      '<', '>', '&',  '/', '?',    '!',    '"',    '\'',   '=',    ' ',    '\n',   ';',    '#',    'x',   '-',
-      '[', ']', '\0', 'a', '\x80', '\xBF', '\xC3', '\xD0', '\xE0', '\xED', '\xF0', '\xF4', '\xFF', '\xFE'};
+  static const char palette[] = {'<',    '>',    '&',    '/',    '?',    '!',    '"',    '\'',
+                                 '=',    ' ',    '\n',   ';',    '#',    'x',    '-',    '[',
+                                 ']',    '\0',   'a',    '\x80', '\xBF', '\xC0', '\xC1', '\xC3',
+                                 '\xD0', '\xE0', '\xED', '\xF0', '\xF4', '\xFF', '\xFE'};
   int edits = 1 + static_cast<int>(random() % 4);
   for (int e = 0; e < edits && !s.empty(); ++e) {
     size_t at = random() % s.size();
