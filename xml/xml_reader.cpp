@@ -74,7 +74,7 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
 // Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector at a time where
 // there is one, which may write up to 16 units into out whatever it answers: the callers' room always
 // holds them, since no encoding gives more units than it takes bytes.
-size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
+[[gnu::always_inline]] inline size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
@@ -111,38 +111,59 @@ struct Utf8Units {
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
     size_t i = 0, o = 0;
     while (i < n) {
-      size_t ascii = widenAscii(s + i, n - i, out + o);
-      i += ascii, o += ascii;
-      while (i < n && s[i] >= 0x80) {
-        size_t pairs = widenTwoByteRun(s + i, n - i, out + o);
-        i += 2 * pairs, o += pairs;
-        if (i == n || s[i] < 0x80) break;
-        unsigned b0 = s[i];
-        if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
-          out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
-          i += 2;
-        } else if (isThreeByte(s, n, i)) {
-          out[o++] = static_cast<char16_t>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
-          i += 3;
-        } else {
-          size_t end = nonAsciiEnd(s, n, i);
-          o += platformConvert(CP_UTF8, s + i, end - i, out + o);
-          i = end;
+      unsigned b0 = s[i];
+      if (b0 < 0x80) {
+        // A lone blank between words by itself, longer ASCII a vector at a time.
+        if (i + 1 == n || s[i + 1] >= 0x80) {
+          out[o++] = static_cast<char16_t>(b0);
+          ++i;
+          continue;
         }
+        size_t ascii = widenAscii(s + i, n - i, out + o);
+        i += ascii, o += ascii;
+        continue;
+      }
+      if (size_t chars = widenTwoByteRun(s + i, n - i, out + o)) {
+        i += 2 * chars, o += chars;
+        continue;
+      }
+      if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+        out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
+        i += 2;
+      } else if (isThreeByte(s, n, i)) {
+        out[o++] = static_cast<char16_t>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
+        i += 3;
+      } else {
+        size_t end = nonAsciiEnd(s, n, i);
+        o += platformConvert(CP_UTF8, s + i, end - i, out + o);
+        i = end;
       }
     }
     return o;
   }
-  // Decodes the two-byte sequences (Cyrillic, Greek, accented Latin) at the front of [s, s + n), four
-  // at a time; answers how many.
-  static size_t widenTwoByteRun(const unsigned char* s, size_t n, char16_t* out) {
+  // Decodes the two-byte sequences (Cyrillic, Greek, accented Latin) at the front of [s, s + n), eight
+  // or four at a time; answers how many. Leads C0 and C1 would be overlong: their five payload bits
+  // are below 2.
+  [[gnu::always_inline]] static size_t widenTwoByteRun(const unsigned char* s, size_t n, char16_t* out) {
     if constexpr (std::endian::native != std::endian::little) return 0;
     size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi16(static_cast<short>(0xC0E0)),
+                  expected = _mm_set1_epi16(static_cast<short>(0x80C0));
+    for (; i + 16 <= n; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i shape = _mm_cmpeq_epi16(_mm_and_si128(x, pattern), expected);
+      __m128i overlong = _mm_cmpeq_epi16(_mm_and_si128(x, _mm_set1_epi16(0x001E)), _mm_setzero_si128());
+      if (_mm_movemask_epi8(_mm_andnot_si128(overlong, shape)) != 0xFFFF) break;
+      __m128i units = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(x, _mm_set1_epi16(0x001F)), 6),
+                                   _mm_and_si128(_mm_srli_epi16(x, 8), _mm_set1_epi16(0x003F)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i / 2), units);
+    }
+#endif
     for (; i + 8 <= n; i += 8) {
       uint64_t w;
       std::memcpy(&w, s + i, 8);
       if ((w & 0xC0E0C0E0C0E0C0E0u) != 0x80C080C080C080C0u) break;
-      // Leads C0 and C1 would be overlong: their five payload bits are below 2.
       uint64_t leads = w & 0x001E001E001E001Eu;
       if ((leads - 0x0001000100010001u) & ~leads & 0x8000800080008000u) break;
       uint64_t units = (w & 0x001F001F001F001Fu) << 6 | (w >> 8 & 0x003F003F003F003Fu);
@@ -728,8 +749,14 @@ class Parser {
   }
 
   XmlElement* newElement(const Unit* name, size_t length, bool declaration, XmlElement* parent) {
+    // Field by field: the arrays and their counts are set again when the element closes.
     XmlElement* e = document_->arena.allocate<XmlElement>(1);
-    *e = XmlElement{};
+    e->childCount = e->textCount = e->rawSectionCount = e->attributeCount = e->contentCount = 0;
+    e->children = nullptr;
+    e->texts = nullptr;
+    e->rawSections = nullptr;
+    e->attributes = nullptr;
+    e->content = nullptr;
     e->references = 1;  // the parent's entry, or the parser's hold on the top node
     e->document = document_;
     e->name = name ? copyString(name, length, &e->nameLength) : nullptr;
