@@ -453,9 +453,10 @@ void addParse(const std::string& who, const Input& input, Parse parse) {
 template <class Parse>
 void addFree(const std::string& who, const Input& input, Parse parse) {
   std::string name = input.name + "/" + who + "/free";
-  benchmark::RegisterBenchmark(name.c_str(), [&input, parse](benchmark::State& state) {
-    timeFree(state, input, parse);
-  })->Unit(benchmark::kMillisecond)->Iterations(20);
+  benchmark::RegisterBenchmark(name.c_str(),
+                               [&input, parse](benchmark::State& state) { timeFree(state, input, parse); })
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(20);
 }
 
 template <class Parse>
@@ -494,6 +495,7 @@ const bool registered = [] {
     addPeak("parseFile", input, readerFile);
     addPeak("pugixml", input, pugiBuffer);
     addPeak("pugixml_file", input, pugiFile);
+    addPeak("pugixml+utf16", input, pugiWide);
     if (input.name.starts_with("events")) addCatalog(input);
   }
   benchmark::RegisterBenchmark("deep/utf8/parseBuffer", [](benchmark::State& state) {
