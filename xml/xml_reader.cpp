@@ -60,6 +60,18 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
       return p + std::countr_zero(static_cast<unsigned>(mask)) / sizeof(Unit);
     p += kLanes;
   }
+#else
+  // A word at a time: skip words with no lane equal to a or b, then find the unit one at a time.
+  constexpr size_t kLanes = 8 / sizeof(Unit);
+  constexpr uint64_t kOnes = sizeof(Unit) == 1 ? 0x0101010101010101u : 0x0001000100010001u;
+  constexpr uint64_t kHighs = kOnes << (8 * sizeof(Unit) - 1);
+  const uint64_t va = kOnes * a, vb = kOnes * b;
+  for (; static_cast<size_t>(end - p) >= kLanes; p += kLanes) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    uint64_t x = word ^ va, y = word ^ vb;
+    if (((x - kOnes) & ~x & kHighs) | ((y - kOnes) & ~y & kHighs)) break;
+  }
 #endif
   while (p < end && *p != a && *p != b) ++p;
   return p;
@@ -71,8 +83,8 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
 // UTF-16 units of a run. Runs always start and end at ASCII markup or at the end of the input, where
 // every decoder is between two characters, so converting runs gives what converting the whole would.
 
-// Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector at a time where
-// there is one, which may write up to 16 units into out whatever it answers: the callers' room always
+// Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector (or a word) at a
+// time; the vector may write up to 16 units into out whatever it answers: the callers' room always
 // holds them, since no encoding gives more units than it takes bytes.
 [[gnu::always_inline]] inline size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
@@ -83,6 +95,13 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
     if (int mask = _mm_movemask_epi8(x)) return i + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#else
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s + i, 8);
+    if (word & 0x8080808080808080u) break;
+    for (int k = 0; k < 8; ++k) out[i + k] = s[i + k];
   }
 #endif
   while (i < n && s[i] < 0x80) out[i] = s[i], ++i;
