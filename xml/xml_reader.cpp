@@ -27,7 +27,9 @@ namespace {
 // ---- Character classes -----------------------------------------------------------------------
 
 bool isSpace(unsigned c) {
-  return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+  constexpr uint64_t kSpaces =
+      uint64_t{1} << ' ' | uint64_t{1} << '\t' | uint64_t{1} << '\r' | uint64_t{1} << '\n';
+  return c <= u' ' && (kSpaces >> c & 1);
 }
 
 // Characters that end a Text token (besides "/>"): blanks, markup and the terminating zero.
@@ -791,7 +793,7 @@ class Parser {
     const XmlElement* e = frame.element;
     if (!e->name) return false;
     if (frame.sourceLength == name.length &&
-        std::memcmp(frame.sourceName, name.start, name.length * sizeof(Unit)) == 0)
+        std::equal(name.start, name.start + name.length, frame.sourceName))
       return true;
     scratch_.resize(name.length + 1);
     size_t n = Encoding::convert(name.start, name.length, scratch_.data());
