@@ -63,9 +63,13 @@ TEST_F(ImageButtonTest, WithoutAPressedPictureThePressedStateShowsTheNormalFace)
   button.setPressed(1);
   EXPECT_EQ(painted(button, 30, 2), RGB(0, 0, 250));
   ImageButton empty;
+  empty.create(nullptr, parent, nullptr, 2, WS_CHILD | WS_VISIBLE);
   empty.setImages(nullptr, nullptr, nullptr, 0);
   EXPECT_EQ(empty.width, 0);
   EXPECT_EQ(empty.height, 0);
+  empty.setCaption(nullptr);
+  Picture target(4, 4);
+  empty.onPaint(target.dc, nullptr);
 }
 
 TEST_F(ImageButtonTest, PressThenReleaseNotifiesTheParentOfTheMoment) {

@@ -111,6 +111,24 @@ TEST_F(TextViewTest, TextEndsAtItsNulAndNullClears) {
   EXPECT_EQ(view.topLine, 0);
 }
 
+TEST_F(TextViewTest, DegenerateViewsDrawWhatTheyCan) {
+  TextView bare;  // no window, no font, no backdrop
+  bare.setText(u"   \r\n\r\n");
+  EXPECT_EQ(bare.lines, (Lines{u"   \r", u"\r"}));
+  bare.width = 0;
+  bare.height = 0;
+  Picture target(10, 10);
+  bare.onPaint(target.dc, nullptr);
+  bare.setText(u"a b c");
+  bare.onPaint(target.dc, nullptr);
+  make(400);
+  view.setText(paragraphs(30).c_str());
+  view.topLine = 40;  // past the end, as nothing but this test sets it
+  view.onPaint(target.dc, nullptr);
+  view.pageUp();
+  EXPECT_EQ(view.topLine, 29);
+}
+
 TEST_F(TextViewTest, PagingStopsWithTheLastLineAtTheTop) {
   make(400);
   view.setText(paragraphs(30).c_str());
