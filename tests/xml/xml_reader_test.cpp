@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/system/paths.h"
+#include "tests/xml/xml_outline.h"
 #include "xml/xml_limits.h"
 
 namespace {
@@ -20,35 +21,6 @@ std::u16string str(const WCHAR* s) {
 
 XmlNode parse(const std::u16string& text, XmlParseResult* result = nullptr) {
   return XmlReader::parseText(text.c_str(), result);
-}
-
-// A compact picture of a tree: name[attr=value,...]{"text"|child|#raw...} in content order.
-std::u16string outline(const XmlNode& node) {
-  if (node.isEmpty()) return u"(empty)";
-  std::u16string out = node.name() ? node.name() : u"(top)";
-  if (node.isDeclaration()) out = u"?" + out;
-  if (node.attributeCount() > 0) {
-    out += u"[";
-    for (int i = 0; i < node.attributeCount(); ++i) {
-      if (i) out += u",";
-      out += node.attributeAt(i)->name;
-      if (node.attributeAt(i)->value) out += u"=" + std::u16string(node.attributeAt(i)->value);
-    }
-    out += u"]";
-  }
-  if (node.contentCount() == 0) return out;
-  out += u"{";
-  for (int i = 0; i < node.contentCount(); ++i) {
-    if (i) out += u"|";
-    XmlContentItem item = node.contentAt(i);
-    if (item.kind == XmlContentKind::Child) out += outline(node.child(item.index));
-    if (item.kind == XmlContentKind::Text) out += u"\"" + std::u16string(node.text(item.index)) + u"\"";
-    if (item.kind == XmlContentKind::RawSection) {
-      const XmlRawSection* raw = node.rawSection(item.index);
-      out += u"#" + std::u16string(raw->openMark) + raw->text + raw->closeMark;
-    }
-  }
-  return out + u"}";
 }
 
 std::string utf8(const std::u16string& s) {
@@ -169,7 +141,10 @@ TEST(XmlReaderTest, ReportsLineAndColumn) {
 
 // Elements know where their "<" stands, counted as error positions are, so tools can point at records.
 TEST(XmlReaderTest, ElementsKnowTheirLineAndColumn) {
-  XmlNode top = parse(u"<?xml version=\"1.0\"?>\n<list>\n  <item id=\"1\"/>\r\n\t<item>\n<x/></item></list>");
+  XmlParseResult positions;
+  positions.elementPositions = true;
+  XmlNode top = parse(u"<?xml version=\"1.0\"?>\n<list>\n  <item id=\"1\"/>\r\n\t<item>\n<x/></item></list>",
+                      &positions);
   XmlNode list = top.child(0);
   EXPECT_EQ(top.line(), 1);
   EXPECT_EQ(top.column(), 1);
@@ -180,7 +155,13 @@ TEST(XmlReaderTest, ElementsKnowTheirLineAndColumn) {
   EXPECT_EQ(list.child(1).line(), 4);
   EXPECT_EQ(list.child(1).column(), 2);
   EXPECT_EQ(list.child(1).child(0).line(), 5);
-  EXPECT_EQ(parse(u"<a/><b/>").line(), 0);  // the nameless top node stands nowhere
+  // In UTF-8 the column counts UTF-16 units, as in the decoded text: "<a>ПП" before <b/> is 5.
+  const char utf8[] = "\xEF\xBB\xBF<a>\n<x/>\xD0\x9F\xD0\x9F<b/></a>";
+  XmlNode a = XmlReader::parseBuffer(utf8, sizeof utf8 - 1, &positions);
+  EXPECT_EQ(a.child(1).line(), 2);
+  EXPECT_EQ(a.child(1).column(), 7);
+  EXPECT_EQ(parse(u"<a/><b/>", &positions).line(), 0);    // the nameless top node stands nowhere
+  EXPECT_EQ(parse(u"<a>\n<b/></a>").child(0).line(), 0);  // not asked for
   EXPECT_EQ(XmlNode().column(), 0);
 }
 TEST(XmlReaderTest, QueriesByIndexNameAndPosition) {

@@ -49,6 +49,7 @@ XmlNode readContentXml(const ContentFolder& folder, const std::string& file, Fin
     return XmlNode();
   }
   XmlParseResult result;
+  result.elementPositions = true;
   XmlNode top = XmlReader::parseFile(folder.devicePath(file).c_str(), &result);
   if (result.error != XmlErrorNone) {
     std::string message = describe(result.error) + " (XML error " + std::to_string(result.error) + ")";
