@@ -50,7 +50,8 @@ void onPaint(HWND dialog) {
     text.right -= sx(5);
   }
   LPCWSTR page = StringTable::instance()->lookup(AppState::aboutPage == 0 ? u"about" : u"contacts");
-  drawBoldText(dc, page, text, AppState::resolutionClass == 0 ? 14 : 20, kTextColour, DT_CENTER | DT_WORDBREAK);
+  drawBoldText(dc, page, text, AppState::resolutionClass == 0 ? 14 : 20, kTextColour,
+               DT_CENTER | DT_WORDBREAK);
   EndPaint(dialog, &paint);
 }
 
