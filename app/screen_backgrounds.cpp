@@ -42,6 +42,10 @@ const HeldPicture& screenPicture(int id) {
   return at->second;
 }
 
+HeldPicture viewOf(const CachedPicture& picture) {
+  return HeldPicture{picture.width(), picture.height(), picture.bitmap()};
+}
+
 // Copies the whole picture to (x, y) of the target, opaque or with magenta left out.
 void drawPicture(HDC target, const HeldPicture& picture, int x, int y, bool keyed = false) {
   if (!target || !picture.bitmap) return;
@@ -67,9 +71,10 @@ void composeStart(HWND mainWindow) {
   OffscreenSurface& surface = AppState::screenSurface;
   surface.createFilled(client.right - client.left, client.bottom - client.top, kBlack);
   HDC dc = surface.beginDraw();
-  const HeldPicture& title = screenPicture(kStartTitle + AppState::language);
-  drawPicture(dc, title, 0, 0);
-  drawPicture(dc, screenPicture(kStartPicture), 0, title.height);
+  // The start screen is shown once: its pictures go back to the cache at once.
+  CachedPicture title(kStartTitle + AppState::language), picture(kStartPicture);
+  drawPicture(dc, viewOf(title), 0, 0);
+  drawPicture(dc, viewOf(picture), 0, title.height());
   surface.endDraw();
 }
 

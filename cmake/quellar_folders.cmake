@@ -19,18 +19,23 @@ macro(quellar_include_extras)
   endforeach()
 endmacro()
 
-# tests/<folder>: every *.cpp joins one gtest binary <folder>_tests, linked with the given libraries.
-macro(quellar_tests folder)
-  file(GLOB _quellar_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  if(_quellar_tests)
-    add_executable(${folder}_tests ${_quellar_tests})
-    target_link_libraries(${folder}_tests ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${folder}_tests PRIVATE QUELLAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                                                       QUELLAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+# tests/<folder>: every *.cpp of the folder joins one gtest binary <folder>_tests; the folder's
+# CMakeLists.txt writes out its links (and anything else it needs) itself.
+function(quellar_tests folder)
+  file(GLOB extras CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  if(extras)
+    message(FATAL_ERROR "${extras}: a test folder's build is its CMakeLists.txt alone; move this there")
   endif()
-  quellar_include_extras()
-endmacro()
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${folder}_tests ${sources})
+  target_link_libraries(${folder}_tests PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${folder}_tests PRIVATE QUELLAR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                                     QUELLAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${folder}_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+endfunction()
 
 # bench/<folder>: each bench_*.cpp is one Google Benchmark program linked with the given libraries.
 macro(quellar_benchmarks)

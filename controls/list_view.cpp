@@ -5,14 +5,7 @@
 #include "app/app_state.h"
 #include "app/display_metrics.h"
 #include "controls/bitmap_part.h"
-#include "controls/scoped_pen.h"
-
-namespace {
-
-constexpr COLORREF kTrackColour = RGB(90, 90, 90);
-constexpr COLORREF kThumbColour = RGB(134, 14, 39);
-
-}  // namespace
+#include "controls/scroll_bar.h"
 
 ListView::ListView() {
   width = sx(100);
@@ -57,18 +50,9 @@ int ListView::onPaint(HDC dc, PAINTSTRUCT*) {
   DeleteDC(backdrop);
 
   int rows = visibleRows();
-  if (itemCount > rows) {
-    ScopedPen track(dc, 0, kTrackColour);
-    HGDIOBJ previousBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, width - sx(7), 0, width - sx(1), height);
-    SelectObject(dc, previousBrush);
-    track.release();
-    ScopedPen thumb(dc, AppState::resolutionClass == 0 ? sx(2) : sx(3), kThumbColour);
-    int thumbTop = static_cast<int>(int64_t{height} * topRow / itemCount);
-    int thumbLength = static_cast<int>(int64_t{height} * rows / itemCount);
-    MoveToEx(dc, width - sx(4), thumbTop, nullptr);
-    LineTo(dc, width - sx(4), thumbTop + thumbLength);
-  }
+  if (itemCount > rows)
+    drawScrollBar(dc, width, height, static_cast<int>(int64_t{height} * topRow / itemCount),
+                  static_cast<int>(int64_t{height} * rows / itemCount));
   return 1;
 }
 

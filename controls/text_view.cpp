@@ -9,12 +9,10 @@
 #include "app/display_metrics.h"
 #include "controls/back_buffer.h"
 #include "controls/bitmap_part.h"
-#include "controls/scoped_pen.h"
+#include "controls/scroll_bar.h"
 
 namespace {
 
-constexpr COLORREF kTrackColour = RGB(90, 90, 90);
-constexpr COLORREF kThumbColour = RGB(134, 14, 39);
 constexpr char16_t kByteOrderMark = 0xFEFF;
 constexpr int kDragDistance = 5;  // a lift this far from the down point, or farther, is a drag
 
@@ -167,18 +165,9 @@ int TextView::onPaint(HDC dc, PAINTSTRUCT*) {
   if (previousFont) SelectObject(target, previousFont);
 
   int visible = visibleLines();
-  if (lineCount() > visible) {
-    ScopedPen track(target, 0, kTrackColour);
-    HGDIOBJ previousBrush = SelectObject(target, GetStockObject(NULL_BRUSH));
-    Rectangle(target, width - sx(7), 0, width - sx(1), height);
-    SelectObject(target, previousBrush);
-    track.release();
-    int thumbTop = static_cast<int>(int64_t{height - 2} * topLine / lineCount()) + 1;
-    int thumbLength = static_cast<int>(int64_t{height - 2} * visible / lineCount());
-    ScopedPen thumb(target, AppState::resolutionClass == 0 ? sx(2) : sx(3), kThumbColour);
-    MoveToEx(target, width - sx(4), thumbTop, nullptr);
-    LineTo(target, width - sx(4), thumbTop + thumbLength);
-  }
+  if (lineCount() > visible)
+    drawScrollBar(target, width, height, static_cast<int>(int64_t{height - 2} * topLine / lineCount()) + 1,
+                  static_cast<int>(int64_t{height - 2} * visible / lineCount()));
   BitBlt(dc, 0, 0, width, height, target, 0, 0, SRCCOPY);
   return 1;
 }

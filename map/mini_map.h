@@ -13,10 +13,8 @@ class MiniMap : public CustomControl {
   // The frame's colour, red 255, green 100, blue 100.
   static constexpr COLORREF kFrameColour = 0x6464FF;
 
-  MiniMap() = default;
+  // Deletes the overview picture; the base then destroys the window.
   ~MiniMap();
-  MiniMap(const MiniMap&) = delete;
-  MiniMap& operator=(const MiniMap&) = delete;
 
   int onPaint(HDC dc, PAINTSTRUCT* paint) override;
   int onStylusUp(int x, int y) override;

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target built in build-fuzz/ for QUELLAR_FUZZ_SECONDS each (default 60) on its
-# seeds: fuzz/<folder>/seeds/<target>/, else fuzz/<folder>/seeds/. Its dictionary is
-# fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict, when there is one. New inputs go to
-# build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/. Fails when any target fails.
+# Runs every libFuzzer target built in build-fuzz/ for QUELLAR_FUZZ_SECONDS each (default 300, the long
+# runs by hand; the test command runs each for 15) on its seeds: fuzz/<folder>/seeds/<target>/, else
+# fuzz/<folder>/seeds/. Its dictionary is fuzz/<folder>/<target>.dict, else fuzz/<folder>/<folder>.dict,
+# when there is one. New inputs go to build-fuzz/corpus/<target>/, crashes to build-fuzz/artifacts/.
+# Fails when any target fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=build-fuzz
-seconds=${QUELLAR_FUZZ_SECONDS:-60}
+seconds=${QUELLAR_FUZZ_SECONDS:-300}
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DQUELLAR_FUZZ=ON -DQUELLAR_TESTS=OFF -DQUELLAR_BENCH=OFF

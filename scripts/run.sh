@@ -1,12 +1,22 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs the program on the content folder the device finds (the demo festival
-# of the display's profile unless --content names another): in an SDL window when there is a display,
-# otherwise headless with a script that walks a visitor's path and writes screenshots and the window
-# tree to out/. Arguments are passed on as device options (for example --display qvga --zoom 2).
+# Sets up and builds, writes the demo festival's web edition to out/web, then runs the program on the
+# content folder the device finds (the demo festival of the display's profile unless --content names
+# another): in an SDL window when there is a display, otherwise headless with a script that walks a
+# visitor's path and writes screenshots and the window tree to out/. Arguments are passed on as device
+# options (for example --display qvga --zoom 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 build=${QUELLAR_BUILD:-build}
+
+# The demo festival as a static site with its calendars, for any browser.
+if [ -x "$build/tools/quellar-web" ] && [ -f "$build/demo/vga/resources.dat" ]; then
+  mkdir -p out
+  if "$build/tools/quellar-web" "$build/demo/vga" out/web >/dev/null; then
+    echo "run: the demo festival's web edition: $PWD/out/web/index.html"
+  fi
+fi
+
 program=$build/app/quellar
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

@@ -8,7 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
-  libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3)
+  libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
+  chromium libical-dev tzdata)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -27,7 +28,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${QUELLAR_BUILD:-build}
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELLAR_CMAKE_ARGS:-}
+# Configured again whenever the options differ from those the build was configured with; a fresh
+# cache, so that an option left out goes back to its default.
+args="-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUELLAR_CMAKE_ARGS:-}"
+stamp=$build/.quellar-cmake-args
+if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]; then
+  rm -f "$build/CMakeCache.txt"
+  # shellcheck disable=SC2086  # the options are words
+  cmake -S . -B "$build" $args
+  echo "$args" >"$stamp"
 fi
 cmake --build "$build" -j "$(nproc)"

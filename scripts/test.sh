@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (unit, scenario, Xvfb and two-process tests), again under the
-# address and undefined-behaviour sanitizers, then each fuzz target for a bounded time.
+# address and undefined-behaviour sanitizers, then each fuzz target briefly (QUELLAR_FUZZ_SECONDS, 15 s
+# by default; scripts/fuzz.sh alone makes the long runs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -12,4 +13,4 @@ QUELLAR_BUILD=build-asan QUELLAR_CMAKE_ARGS="-DQUELLAR_SANITIZE=ON -DQUELLAR_BEN
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-./scripts/fuzz.sh
+QUELLAR_FUZZ_SECONDS=${QUELLAR_FUZZ_SECONDS:-15} ./scripts/fuzz.sh

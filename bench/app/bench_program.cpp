@@ -19,6 +19,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/display_metrics.h"
+#include "app/language_setting.h"
 #include "app/program_files.h"
 #include "app/startup.h"
 #include "content/event_catalog.h"
@@ -196,6 +197,17 @@ void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   device::stop();
 }
 BENCHMARK(BM_FloorParseLanguageAndEvents)->Unit(benchmark::kMillisecond);
+
+// Part of every switch beside the parse: the stored language, written whole and flushed to the disk.
+void BM_SaveLanguageSetting(benchmark::State& state) {
+  if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
+  for (auto _ : state) {
+    AppState::language = AppState::language == 1 ? 2 : 1;
+    saveLanguageSetting();
+  }
+  device::stop();
+}
+BENCHMARK(BM_SaveLanguageSetting)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenSwitch(benchmark::State& state) {
   RunningProgram program(device::Profile::Wvga);

@@ -41,14 +41,8 @@ struct ListOnScreen {
   DayProgrammeListView list;
   HBITMAP backdrop = nullptr;
   ListOnScreen() {
-    startBenchDevice();
     loadProgramme();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"BenchParent";
-    RegisterClass(&wc);
-    parent = CreateWindowEx(0, u"BenchParent", u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    parent = benchParentWindow();
     list.create(u"lv", parent, nullptr, 20, WS_CHILD | WS_VISIBLE);
     list.setRect(0, 0, kWidth, kHeight);
     HDC screen = GetDC(nullptr);

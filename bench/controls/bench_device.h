@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "app/display_metrics.h"
 #include "platform/device.h"
+#include "platform/win_window.h"
 
 inline void startBenchDevice() {
   static const bool started = [] {
@@ -24,4 +25,15 @@ inline void startBenchDevice() {
     return true;
   }();
   (void)started;
+}
+
+// A visible top-level window for the controls under measure; the caller destroys it.
+inline HWND benchParentWindow() {
+  startBenchDevice();
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = u"BenchParent";
+  RegisterClass(&wc);  // once; later calls find it
+  return CreateWindowEx(0, u"BenchParent", u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
 }

@@ -5,8 +5,8 @@
 //   each word with its separator). Aim: within 2x.
 // - DrawText with DT_CALCRECT | DT_WORDBREAK against a plain greedy loop over FreeType's advances,
 //   cached per character, in one pass. Aim: within 1.5x.
-// - A page down and the paint that follows, for texts of 20 KB and 200 KB: the same time for both, far
-//   below a wrap, because paging never wraps again.
+// - A page down with the repaint it makes, for texts of 20 KB and 200 KB: the same time for both, the
+//   repaint of one page, because paging never wraps again (the run fails if the lines change).
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
@@ -57,13 +57,7 @@ struct ViewOnScreen {
   HWND parent = nullptr;
   TextView view;
   ViewOnScreen() {
-    startBenchDevice();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"BenchParent";
-    RegisterClass(&wc);
-    parent = CreateWindowEx(0, u"BenchParent", u"", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                            CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    parent = benchParentWindow();
     view.create(u"st", parent, nullptr, 21, WS_CHILD | WS_VISIBLE);
     view.createFont();
     view.setRect(0, 0, kViewWidth, kViewHeight);

@@ -51,6 +51,8 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& file, int index, con
 
 FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, const FaceOptions& options)
     : library_(std::move(library)), face_(face), options_(options), fastAdvances_(kFastChars, -1) {
+  known_ = fastAdvances_.data();
+  knownCount_ = kFastChars;
   int h = options_.height == 0 ? kDefaultHeight : options_.height;
   options_.height = std::clamp(h, -kMaxFontHeight, kMaxFontHeight);
   loadFlags_ = options_.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;

@@ -9,6 +9,26 @@ namespace {
 
 constexpr UINT kEllipsisFlags = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 
+// Where the word at pos ends: at the next break space or hard break. Its width is measured while
+// scanning, from the measure's table where it knows the advance; a word holds no tab, so its width does
+// not depend on where it starts.
+size_t scanWord(std::u16string_view text, size_t pos, GlyphMeasure& measure, int64_t& width) {
+  const char16_t* units = text.data();
+  const size_t size = text.size();
+  const int32_t* known = measure.knownAdvances();
+  const char32_t knownCount = measure.knownCount();
+  int64_t sum = 0;
+  while (pos < size) {
+    char16_t unit = units[pos];
+    if (unit <= u' ' && (isBreakSpace(unit) || isHardBreak(unit))) break;
+    char32_t c = decodeUtf16(text, pos);
+    int advance = c < knownCount ? known[c] : -1;
+    sum += advance >= 0 ? advance : measure.advance(c);
+  }
+  width = sum;
+  return pos;
+}
+
 class Layout {
  public:
   Layout(std::u16string_view text, UINT format, int64_t width, const RunMetrics& m, size_t maxLines)
@@ -17,13 +37,11 @@ class Layout {
   std::vector<TextLine> run() {
     if (text_.empty()) return {};
     if (format_ & DT_SINGLELINE) {
-      paragraph(0, text_.size());
+      line(0, text_.size());
       return std::move(lines_);
     }
     for (size_t pos = 0; pos < text_.size() && !full_;) {
-      size_t end = pos;
-      while (end < text_.size() && !isHardBreak(text_[end])) ++end;
-      paragraph(pos, end);
+      size_t end = paragraph(pos);
       if (end == text_.size()) break;
       pos = end + 1;
       if (text_[end] == u'\r' && pos < text_.size() && text_[pos] == u'\n') ++pos;
@@ -32,34 +50,43 @@ class Layout {
   }
 
  private:
-  void paragraph(size_t start, size_t end) {
-    if ((format_ & DT_WORDBREAK) && !(format_ & DT_SINGLELINE)) return wrap(start, end);
+  // Lays out the paragraph from start to the next hard break or the end; answers where it ends.
+  size_t paragraph(size_t start) {
+    if (format_ & DT_WORDBREAK) return wrap(start);
+    size_t end = start;
+    while (end < text_.size() && !isHardBreak(text_[end])) ++end;
+    line(start, end);
+    return end;
+  }
+
+  // One unwrapped line, cut with an ellipsis when it is too wide and one is asked for.
+  void line(size_t start, size_t end) {
     TextLine line{start, end, measureRun(text_, start, end, m_), false};
     if ((format_ & kEllipsisFlags) && line.width > width_) cutToFit(line, false);
     emit(line);
   }
 
-  // Greedy word wrap of one paragraph.
-  void wrap(size_t start, size_t end) {
-    size_t lineStart = start, lastWordEnd = start;
+  // Greedy word wrap of the paragraph from start, in one pass: each word is measured as it is scanned,
+  // and the scan stops at the hard break that ends the paragraph. Answers where it ends.
+  size_t wrap(size_t start) {
+    const size_t size = text_.size();
+    size_t lineStart = start, lastWordEnd = start, pos = start;
     int64_t x = 0, xAtWordEnd = 0;
     bool hasWord = false, lineOpen = true, dropSpaces = false;
-    for (size_t pos = start; pos < end;) {
-      size_t spaces = pos;
-      while (pos < end && isBreakSpace(text_[pos])) ++pos;
+    while (pos < size && !isHardBreak(text_[pos])) {
+      for (; pos < size && isBreakSpace(text_[pos]); ++pos)
+        if (!dropSpaces) x = stepRun(text_[pos], x, m_);
       if (dropSpaces) {
         lineStart = pos;
         x = 0;
         dropSpaces = false;
-      } else {
-        x = walkRun(text_, spaces, pos, m_, x, [](char32_t, int64_t) {});
       }
-      if (pos == end) break;
+      if (pos == size || isHardBreak(text_[pos])) break;
       size_t wordStart = pos;
-      while (pos < end && !isBreakSpace(text_[pos])) ++pos;
-      int64_t w = measureRun(text_, wordStart, pos, m_);  // no tabs inside, so it does not depend on x
+      int64_t w = 0;
+      pos = scanWord(text_, pos, *m_.measure, w);
       if (hasWord && x + w > width_) {
-        if (!emit({lineStart, lastWordEnd, xAtWordEnd, false})) return;
+        if (!emit({lineStart, lastWordEnd, xAtWordEnd, false})) return pos;
         lineStart = wordStart;
         x = 0;
         hasWord = false;
@@ -72,7 +99,7 @@ class Layout {
       if (alone && x > width_ && (format_ & DT_WORD_ELLIPSIS)) {
         TextLine cut{lineStart, pos, x, false};
         cutToFit(cut, false);
-        if (!emit(cut)) return;
+        if (!emit(cut)) return pos;
         hasWord = lineOpen = false;
         dropSpaces = true;
         lineStart = pos;
@@ -82,8 +109,9 @@ class Layout {
     if (hasWord) {
       emit({lineStart, lastWordEnd, xAtWordEnd, false});
     } else if (lineOpen) {
-      emit({lineStart, end, x, false});
+      emit({lineStart, pos, x, false});
     }
+    return pos;
   }
 
   // Keeps the line when there is room; at the limit, ends the last line with an ellipsis instead.

@@ -31,6 +31,20 @@ class GlyphMeasure {
  public:
   virtual ~GlyphMeasure() = default;
   virtual int advance(char32_t c) = 0;
+  // advance(c), read from the measure's table when it already knows it: the loops over every
+  // character make no call for the characters they have met before.
+  int knownAdvance(char32_t c) {
+    if (c < knownCount_ && known_[c] >= 0) return known_[c];
+    return advance(c);
+  }
+  // The table knownAdvance reads, for loops that keep it at hand: advances by code point below
+  // knownCount(), negative where not asked yet. It stays in place while the measure lives.
+  const int32_t* knownAdvances() const { return known_; }
+  char32_t knownCount() const { return knownCount_; }
+
+ protected:
+  const int32_t* known_ = nullptr;
+  char32_t knownCount_ = 0;
 };
 
 // The code point at s[i], advancing i past it; an unpaired surrogate answers U+FFFD.
@@ -58,9 +72,9 @@ struct RunMetrics {
 // The pen position after c drawn at x: a tab moves to the next stop when tabs are expanded and is as
 // wide as a space otherwise.
 inline int64_t stepRun(char32_t c, int64_t x, const RunMetrics& m) {
-  if (c != u'\t') return x + m.measure->advance(c);
+  if (c != u'\t') return x + m.measure->knownAdvance(c);
   if (m.tabWidth > 0) return (x / m.tabWidth + 1) * m.tabWidth;
-  return x + m.measure->advance(u' ');
+  return x + m.measure->knownAdvance(u' ');
 }
 
 // Calls f(c, x) for every character of text[start, end) with its pen position x, the run starting at

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/gdi_objects.h"
 #include "platform/headless/png_snapshot.h"
@@ -35,11 +36,12 @@ struct Sample {
   std::optional<COLORREF> background;  // opaque mode when given
 };
 
-TEST(TextSnapshot, SampleSheetIsWritten) {
+TEST(TextSnapshot, SampleSheetIsWrittenWithInkOnlyInsideEachSample) {
   const int width = plat::screen().width, height = plat::screen().height;
   const int dpiX = plat::screen().dpiX, dpiY = plat::screen().dpiY;
   Canvas canvas(kWidth, kHeight);
-  canvas.fill(RGB(244, 244, 244));
+  const COLORREF paper = RGB(244, 244, 244);
+  canvas.fill(paper);
   const COLORREF ink = RGB(0, 0, 0), grey = RGB(128, 125, 116), band = RGB(161, 145, 119);
   const std::u16string concert =
       u"Концерт духового оркестра и выступление народных коллективов со всей области, вход свободный";
@@ -94,6 +96,7 @@ TEST(TextSnapshot, SampleSheetIsWritten) {
        RGB(107, 85, 64),
        {}},
   };
+  std::vector<RECT> rects;
   int y = 8;
   for (const Sample& s : samples) {
     plat::screen().resize(width, height, s.dpi, s.dpi);
@@ -103,6 +106,7 @@ TEST(TextSnapshot, SampleSheetIsWritten) {
     SetBkColor(canvas.dc, s.background.value_or(0));
     SetBkMode(canvas.dc, s.background ? OPAQUE : TRANSPARENT);
     RECT rect{16, y, kWidth - 16, y + s.height};
+    rects.push_back(rect);
     EXPECT_GT(DrawText(canvas.dc, s.text.c_str(), -1, &rect, s.format), 0) << y;
     if (own) {
       SelectObject(canvas.dc, previous);
@@ -111,6 +115,23 @@ TEST(TextSnapshot, SampleSheetIsWritten) {
     y += s.height + 12;
   }
   plat::screen().resize(width, height, dpiX, dpiY);
+
+  // Every sample puts ink in its rectangle, and nothing lands outside the rectangles.
+  std::vector<int> inkInside(rects.size(), 0);
+  int inkOutside = 0;
+  for (int py = 0; py < kHeight; ++py)
+    for (int px = 0; px < kWidth; ++px) {
+      if (canvas.at(px, py) == paper) continue;
+      auto in = std::find_if(rects.begin(), rects.end(), [&](const RECT& r) {
+        return px >= r.left && px < r.right && py >= r.top && py < r.bottom;
+      });
+      if (in == rects.end())
+        ++inkOutside;
+      else
+        ++inkInside[size_t(in - rects.begin())];
+    }
+  for (size_t i = 0; i < rects.size(); ++i) EXPECT_GT(inkInside[i], 0) << "sample " << i << " drew nothing";
+  EXPECT_EQ(inkOutside, 0) << "pixels drawn outside every sample's rectangle";
 
   auto* bitmap = static_cast<plat::BitmapObject*>(plat::gdiObjects().get(canvas.bitmap));
   ASSERT_NE(bitmap, nullptr);

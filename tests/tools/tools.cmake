@@ -1,5 +1,0 @@
-# The tool tests run the built programs and link the packer's library for their fixtures.
-if(TARGET tools_tests)
-  target_link_libraries(tools_tests pack_tool map_tool)
-  add_dependencies(tools_tests quellar-pack quellar-map)
-endif()

@@ -1,0 +1,356 @@
+// quellar-web on a small content folder: the site's pages hold every event with its texts escaped, the
+// calendars parse with libical with the right events and the same UIDs every run, lines are folded at
+// 75 octets on character boundaries; bad content is reported with its place and leaves the old site.
+#include <gtest/gtest.h>
+#include <libical/ical.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "tests/tools/web_fixture.h"
+#include "tools/web/ical_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testtools::run;
+using testtools::tool;
+
+std::string readText(const std::string& path) {
+  std::vector<uint8_t> b = support::readBytes(path);
+  return std::string(b.begin(), b.end());
+}
+
+struct Calendar {
+  int events = 0;
+  std::vector<std::string> uids;
+  std::map<std::string, icaltimetype> starts;  // by UID
+  std::map<std::string, icaltimetype> ends;
+  std::map<std::string, int> utcHours;  // of the start, through the calendar's VTIMEZONE
+  std::map<std::string, std::string> summaries, locations;
+  std::string tzid;
+  int errors = 0;
+  std::string stamp;  // the first event's DTSTAMP
+};
+
+// Parses with libical and gathers what the tests look at; errors counts libical's X-LIC-ERROR marks.
+Calendar parseCalendar(const std::string& path) {
+  Calendar out;
+  std::string text = readText(path);
+  icalcomponent* calendar = icalparser_parse_string(text.c_str());
+  if (!calendar) {
+    out.errors = 1;
+    return out;
+  }
+  // The restrictions of RFC 5545 (required and single properties) add their X-LIC-ERROR marks too.
+  icalrestriction_check(calendar);
+  out.errors = icalcomponent_count_errors(calendar);
+  if (icalcomponent* zone = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT))
+    if (icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))
+      out.tzid = icalproperty_get_tzid(id);
+  for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+       e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
+    ++out.events;
+    std::string uid = icalcomponent_get_uid(e) ? icalcomponent_get_uid(e) : "";
+    out.uids.push_back(uid);
+    if (out.stamp.empty()) out.stamp = icaltime_as_ical_string(icalcomponent_get_dtstamp(e));
+    icaltimetype start = icalcomponent_get_dtstart(e), end = icalcomponent_get_dtend(e);
+    if (start.zone) out.utcHours[uid] = icaltime_convert_to_zone(start, icaltimezone_get_utc_timezone()).hour;
+    // The zones belong to the calendar, which goes below.
+    start.zone = end.zone = nullptr;
+    out.starts[uid] = start;
+    out.ends[uid] = end;
+    out.summaries[uid] = icalcomponent_get_summary(e) ? icalcomponent_get_summary(e) : "";
+    out.locations[uid] = icalcomponent_get_location(e) ? icalcomponent_get_location(e) : "";
+  }
+  icalcomponent_free(calendar);
+  return out;
+}
+
+std::vector<std::string> filesUnder(const std::string& folder, const std::string& extension) {
+  std::vector<std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.path().extension() == extension) out.push_back(entry.path().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// True when every byte sequence is well-formed UTF-8.
+bool validUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = s[i];
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+class WebTool : public ::testing::Test {
+ protected:
+  void SetUp() override { content = webfixture::build(folder); }
+  testtools::Run publish(const std::string& out) { return run(tool("quellar-web"), {content, out}); }
+  support::TempFolder folder;
+  std::string content;
+};
+
+TEST_F(WebTool, PagesHoldEveryEventWithItsTextsEscaped) {
+  folder.write("content/festival.conf",
+               webfixture::bytes("# the festival\nyear = 2027\ntimezone = Europe/Berlin\n"));
+  const std::string site = folder.host("site");
+  testtools::Run r = publish(site);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("en: 3 places, 5 events"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("festival 2027, time zone Europe/Berlin"), std::string::npos) << r.out;
+
+  for (const std::string& page : filesUnder(site, ".html")) {
+    SCOPED_TRACE(page);
+    std::string html = readText(page);
+    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<b>"), std::string::npos);
+    EXPECT_TRUE(validUtf8(html));
+  }
+  std::string day = readText(site + "/en/day-18.html");
+  EXPECT_NE(day.find("&lt;script&gt;alert(1)&lt;/script&gt; Opening, with drums; en"), std::string::npos)
+      << day;
+  EXPECT_NE(day.find("&lt;b&gt;Bold&lt;/b&gt; claim."), std::string::npos);
+  // The day list's heading: time range, then the place; the placeless event has no map link.
+  EXPECT_NE(day.find("<span class=\"time\">10:00 - 12:30</span> <a class=\"place\" "
+                     "href=\"place-1.html\">Market &amp; Square</a>"),
+            std::string::npos);
+  EXPECT_NE(day.find("<span class=\"time\">20:00 - 21:00</span> </p>"), std::string::npos);
+  EXPECT_NE(day.find("href=\"map.html#place-1\""), std::string::npos);
+  EXPECT_EQ(day.find("Night watch"), std::string::npos);
+  // The day tabs read as the day buttons: "%d%s" with the month word.
+  EXPECT_NE(day.find("<a href=\"day-18.html\" aria-current=\"page\">18\u202FJune</a>"), std::string::npos);
+  // The event page's first line: day, month word, time range without blanks.
+  EXPECT_NE(readText(site + "/ru/event-1.html").find("<p class=\"date\">18 \u202Fиюня 10:00-12:30</p>"),
+            std::string::npos);
+  EXPECT_NE(readText(site + "/ge/event-2.html").find("<p class=\"date\">19 \u202FJuni</p>"),
+            std::string::npos);
+  // The place list: date and time; the 17th shows only here.
+  std::string place = readText(site + "/en/place-2.html");
+  EXPECT_NE(place.find("17 \u202FJune 09:05 - 10:30"), std::string::npos) << place;
+  EXPECT_NE(place.find("19 \u202FJune</span>"), std::string::npos);
+  // Place 3 has x 0: a page, in the list, but no marker.
+  std::string map = readText(site + "/en/map.html");
+  EXPECT_NE(map.find("id=\"place-1\" href=\"place-1.html\" style=\"left:25.000%;top:26.667%\""),
+            std::string::npos)
+      << map;
+  EXPECT_EQ(map.find("id=\"place-3\""), std::string::npos);
+  EXPECT_NE(map.find("<li><a href=\"place-3.html\">Off the map</a></li>"), std::string::npos);
+  // Language switch: the same page in every language.
+  EXPECT_NE(day.find("<a href=\"../ru/day-18.html\" lang=\"ru\" hreflang=\"ru\">Русский</a>"),
+            std::string::npos);
+  EXPECT_NE(day.find("<a href=\"../ge/day-18.html\" lang=\"de\" hreflang=\"de\">Deutsch</a>"),
+            std::string::npos);
+  EXPECT_NE(readText(site + "/en/contacts.html").find("Town hall<br>Market square 1"), std::string::npos);
+  EXPECT_NE(
+      readText(site + "/ge/history-1.html").find("<p>Die Stadt ist alt.</p>\n<p>Die Mauern sind jünger.</p>"),
+      std::string::npos);
+}
+
+TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
+  folder.write("content/festival.conf", webfixture::bytes("year = 2027\ntimezone = Europe/Berlin\n"));
+  ASSERT_EQ(publish(folder.host("one")).code, 0);
+  ASSERT_EQ(publish(folder.host("two")).code, 0);
+  const std::set<std::string> expectedUids = {"quellar-2027-event-1", "quellar-2027-event-2",
+                                              "quellar-2027-event-3", "quellar-2027-event-4",
+                                              "quellar-2027-event-5"};
+  for (const char* lang : {"ru", "en", "ge"}) {
+    SCOPED_TRACE(lang);
+    const std::string one = folder.host("one/") + lang, two = folder.host("two/") + lang;
+    Calendar all = parseCalendar(one + "/programme.ics");
+    EXPECT_EQ(all.errors, 0);
+    EXPECT_EQ(all.events, webfixture::kEventCount);
+    EXPECT_EQ(std::set<std::string>(all.uids.begin(), all.uids.end()), expectedUids);
+    EXPECT_EQ(all.uids, parseCalendar(two + "/programme.ics").uids);
+    EXPECT_EQ(all.tzid, "Europe/Berlin");
+
+    const icaltimetype start = all.starts["quellar-2027-event-1"], end = all.ends["quellar-2027-event-1"];
+    EXPECT_EQ(std::string(icaltime_as_ical_string(start)), "20270618T100000");
+    EXPECT_EQ(std::string(icaltime_as_ical_string(end)), "20270618T123000");
+    // Berlin is two hours ahead of UTC in June: the VTIMEZONE resolves the time.
+    ASSERT_EQ(all.utcHours.count("quellar-2027-event-1"), 1u);
+    EXPECT_EQ(all.utcHours["quellar-2027-event-1"], 8);
+    EXPECT_TRUE(all.starts["quellar-2027-event-2"].is_date);
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-2"])), "20270620");
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-4"])), "20270622T010000");
+    EXPECT_EQ(all.locations["quellar-2027-event-2"], "Башня \"Old\"");
+    EXPECT_EQ(all.locations["quellar-2027-event-3"], "");
+    EXPECT_EQ(all.summaries["quellar-2027-event-1"],
+              "<script>alert(1)</script> Opening, with drums; " + std::string(lang));
+
+    const std::pair<int, int> days[] = {{18, 2}, {19, 1}, {20, 0}, {21, 1}};
+    for (auto [day, count] : days) {
+      Calendar c = parseCalendar(one + "/programme-" + std::to_string(day) + ".ics");
+      EXPECT_EQ(c.errors, 0);
+      EXPECT_EQ(c.events, count) << day;
+    }
+    for (int id = 1; id <= webfixture::kEventCount; ++id) {
+      Calendar single = parseCalendar(one + "/event-" + std::to_string(id) + ".ics");
+      EXPECT_EQ(single.errors, 0);
+      ASSERT_EQ(single.events, 1);
+      EXPECT_EQ(single.uids[0], "quellar-2027-event-" + std::to_string(id));
+    }
+  }
+  // Same content, same files: the stamp is the events files' last change, not the clock's.
+  fs::file_time_type changed = fs::last_write_time(content + "/data/events.ge");
+  time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(changed));
+  tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+  EXPECT_EQ(parseCalendar(folder.host("one/ru/programme.ics")).stamp, stamp);
+  for (const std::string& file : filesUnder(folder.host("one"), ".ics")) {
+    std::string other = folder.host("two") + file.substr(folder.host("one").size());
+    EXPECT_EQ(readText(file), readText(other)) << file;
+  }
+}
+
+TEST_F(WebTool, CalendarLinesAreFoldedOnCharacterBoundaries) {
+  ASSERT_EQ(publish(folder.host("site")).code, 0);
+  for (const std::string& file : filesUnder(folder.host("site"), ".ics")) {
+    SCOPED_TRACE(file);
+    std::string text = readText(file);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    for (size_t at = 0; at < text.size();) {
+      size_t end = text.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos);
+      std::string line = text.substr(at, end - at);
+      EXPECT_LE(line.size(), 75u) << line;
+      EXPECT_TRUE(validUtf8(line)) << line;
+      EXPECT_EQ(line.find('\n'), std::string::npos);
+      at = end + 2;
+    }
+  }
+  // The long Cyrillic text needs folding: it comes back whole through libical.
+  std::string text = readText(folder.host("site/ru/event-1.ics"));
+  EXPECT_NE(text.find("\r\n "), std::string::npos);
+  EXPECT_NE(text.find("SUMMARY:<script>alert(1)</script> Opening\\, with drums\\; ru"), std::string::npos);
+}
+
+// Every calendar of the demo festival parses, the whole programme with every event once.
+TEST(WebDemoCalendars, EveryFileParses) {
+  const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
+  if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
+  support::TempFolder folder;
+  ASSERT_EQ(run(tool("quellar-web"), {demo, folder.host("site")}).code, 0);
+  std::vector<std::string> files = filesUnder(folder.host("site"), ".ics");
+  ASSERT_GT(files.size(), 3u * 5);
+  for (const std::string& file : files) EXPECT_EQ(parseCalendar(file).errors, 0) << file;
+  Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
+  EXPECT_GT(all.events, 20);
+  EXPECT_EQ(std::set<std::string>(all.uids.begin(), all.uids.end()).size(), all.uids.size());
+  EXPECT_EQ(all.events + 4 + 1, int(filesUnder(folder.host("site/en"), ".ics").size()));
+}
+
+TEST(WebCalendarText, EscapingAndFolding) {
+  EXPECT_EQ(web::escapeText("a,b;c\\d\r\ne\nf\x01g"), "a\\,b\\;c\\\\d\\ne\\nfg");
+  std::string line(74, 'a');
+  line += "\xD0\xB6\xD0\xB6";  // two two-octet letters: the first would straddle octet 75
+  std::string folded = web::foldLine(line);
+  EXPECT_EQ(folded, std::string(74, 'a') + "\r\n \xD0\xB6\xD0\xB6\r\n");
+  EXPECT_EQ(web::foldLine(std::string(75, 'b')), std::string(75, 'b') + "\r\n");
+  std::string twoFolds = web::foldLine(std::string(75 + 74 + 1, 'c'));
+  EXPECT_EQ(twoFolds, std::string(75, 'c') + "\r\n " + std::string(74, 'c') + "\r\n c\r\n");
+}
+
+TEST_F(WebTool, DefaultsWithoutFestivalConf) {
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("time zone Europe/Moscow (no festival.conf: the defaults)"), std::string::npos)
+      << r.out;
+  std::string text = readText(folder.host("site/en/event-1.ics"));
+  EXPECT_NE(text.find("DTSTART;TZID=Europe/Moscow:"), std::string::npos);
+  EXPECT_NE(text.find("TZOFFSETTO:+0300"), std::string::npos);
+}
+
+TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
+  const std::string site = folder.host("site");
+  ASSERT_EQ(publish(site).code, 0);
+  const std::string before = readText(site + "/en/day-18.html");
+  struct Case {
+    const char* file;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"data/events.en",
+       "<festival>\n<Events>\n  <event id=\"1\"><Date>18</Date></event>\n</Evnts>\n</festival>\n",
+       "data/events.en:4:"},
+      {"data/lang.ge", "<lang><june>Juni &bogus;</june></lang>", "data/lang.ge:1:"},
+      {"festival.conf", "year = 2027\ncolour = red\n", "festival.conf:2:1: unknown key \"colour\""},
+      {"festival.conf", "timezone =  ../../etc/passwd\n", "festival.conf:1:13: unknown time zone"},
+      {"festival.conf", "year = 20x7\n", "festival.conf:1:8: the year \"20x7\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<uint8_t> old = support::readBytes(content + "/" + c.file);
+    folder.write(std::string("content/") + c.file, webfixture::bytes(c.text));
+    testtools::Run r = publish(site);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find(content + "/" + c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nothing written"), std::string::npos);
+    EXPECT_EQ(readText(site + "/en/day-18.html"), before);
+    if (old.empty())
+      fs::remove(content + "/" + c.file);
+    else
+      folder.write(std::string("content/") + c.file, old);
+  }
+  // A missing history page is a warning: the site is written with the page empty.
+  fs::remove(content + "/data/history2.en");
+  testtools::Run r = publish(site);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("history2.en: warning: missing"), std::string::npos) << r.out;
+}
+
+// Times and days the kiosk shows as they stand but a calendar cannot hold: a start that is no time of day
+// makes an all-day event, a day that is no date of June leaves the calendars; both are warned about.
+TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {
+  folder.write("content/data/events.en",
+               webfixture::bytes(
+                   "<f><PoiList/><Events>\n"
+                   "<e id=\"7\"><Date>19</Date><Time>25:61-26:00</Time><SmallInfo>Late</SmallInfo></e>\n"
+                   "<e id=\"8\"><Date>31</Date><Time>10:00-11:00</Time><SmallInfo>Never</SmallInfo></e>\n"
+                   "<e id=\"9\"><Date>20</Date><Time>10:00-10:00</Time><SmallInfo>Instant</SmallInfo></e>\n"
+                   "</Events></f>\n"));
+  folder.write("content/festival.conf", webfixture::bytes("year = 2027\n"));
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("events.en: warning: event 7: the start 25:61-26:00 is no time of day"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("events.en: warning: event 8: day 31 is no date in June"), std::string::npos);
+  Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
+  EXPECT_EQ(all.errors, 0);
+  EXPECT_EQ(all.events, 2);
+  EXPECT_TRUE(all.starts["quellar-2027-event-7"].is_date);
+  // An end at the start gives no DTEND: an event of no duration.
+  std::string instant = readText(folder.host("site/en/event-9.ics"));
+  EXPECT_NE(instant.find("DTSTART;TZID=Europe/Moscow:20270620T100000"), std::string::npos);
+  EXPECT_EQ(instant.find("DTEND"), std::string::npos);
+  // The page shows the times as the kiosk does.
+  EXPECT_NE(readText(folder.host("site/en/day-19.html")).find("25:61 - 26:00"), std::string::npos);
+}
+
+TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
+  EXPECT_EQ(run(tool("quellar-web"), {}).code, 2);
+  EXPECT_EQ(run(tool("quellar-web"), {content}).code, 2);
+  EXPECT_EQ(run(tool("quellar-web"), {"-x", content}).code, 2);
+  EXPECT_EQ(run(tool("quellar-web"), {"--help"}).code, 0);
+  EXPECT_EQ(publish(folder.host("missing/..")).code, 1);
+  EXPECT_EQ(run(tool("quellar-web"), {folder.host("nowhere"), folder.host("site")}).code, 1);
+  // A folder of other files is never replaced by a site.
+  fs::create_directories(folder.host("mine"));
+  folder.write("mine/letter.txt", webfixture::bytes("keep me"));
+  testtools::Run r = publish(folder.host("mine"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("is not a site of quellar-web"), std::string::npos) << r.out;
+  EXPECT_EQ(readText(folder.host("mine/letter.txt")), "keep me");
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// quellar-web: writes the festival's static site (a folder per language) and its iCalendar files from
+// a content folder, reading it through the program's own readers. Exit codes: 0 done, 1 bad input (the
+// output folder is left as it was), 2 wrong usage.
+#include <stdlib.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "content/image_cache.h"
+#include "platform/system/paths.h"
+#include "tools/web/site_pictures.h"
+#include "tools/web/site_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+constexpr size_t kMaxMessages = 50;
+constexpr char kMark[] = ".quellar-web";
+
+int usage(FILE* to, int code) {
+  std::fputs(
+      "usage: quellar-web CONTENT OUTPUT\n"
+      "CONTENT is a content folder (resources.dat, data.map, data/, festival.conf); OUTPUT is the folder\n"
+      "the site is written to, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
+      "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
+      "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is that of\n"
+      "the next festival and the time zone Europe/Moscow.\n",
+      to);
+  return code;
+}
+
+void report(std::vector<web::Problem>& problems) {
+  std::fflush(stdout);
+  for (size_t i = 0; i < problems.size() && i < kMaxMessages; ++i)
+    std::fprintf(stderr, "quellar-web: %s\n", web::formatProblem(problems[i]).c_str());
+  if (problems.size() > kMaxMessages)
+    std::fprintf(stderr, "quellar-web: %zu more problems\n", problems.size() - kMaxMessages);
+  problems.clear();
+}
+
+// The events files' latest change, in UTC: the calendars' DTSTAMP, the same for the same content.
+std::string contentStamp(const std::string& folder) {
+  fs::file_time_type latest = fs::file_time_type::min();
+  std::error_code ec;
+  for (const web::LanguageCode& code : web::kLanguages) {
+    auto time = fs::last_write_time(folder + "/data/events." + code.file, ec);
+    if (!ec && time > latest) latest = time;
+  }
+  time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(latest));
+  tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+  return text;
+}
+
+void readPictures(const std::string& folder, web::Festival& festival, std::vector<web::Problem>& problems) {
+  const std::string store = folder + "/resources.dat";
+  ImageCache* cache = ImageCache::instance();
+  cache->open(plat::devicePath(store).c_str());
+  if (!cache->module())
+    problems.push_back(web::warning(store, "cannot open the image store: the pages have no pictures"));
+  for (int id : web::kSitePictures) {
+    plat::Picture picture;
+    if (web::storePicture(cache->module(), id, picture)) festival.pictures[id] = std::move(picture);
+  }
+  if (cache->module() && !web::storePicture(cache->module(), web::kMarkerPicture, festival.marker))
+    problems.push_back(web::warning(store, "no picture 123: the map's places are marked with dots"));
+  ImageCache::destroyInstance();
+  const std::string map = folder + "/data.map";
+  if (!web::mapPicture(map, festival.map))
+    problems.push_back(web::warning(map, "missing or not a map file: the map page lists the places only"));
+}
+
+// An existing output folder is replaced only when it is empty or a site this tool wrote.
+bool replaceable(const std::string& output) {
+  std::error_code ec;
+  if (!fs::exists(output, ec)) return true;
+  if (!fs::is_directory(output, ec)) return false;
+  return fs::is_empty(output, ec) || fs::exists(output + "/" + kMark, ec);
+}
+
+// A new empty folder beside output, named after it, for the site being made or the one it replaces.
+std::string folderBeside(const std::string& output, const char* what) {
+  fs::path target = fs::absolute(output);
+  std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + "." + what + "-XXXXXX")).string();
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  return mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+// Moves the finished site into place; the old one goes only once the new one is there.
+bool install(const std::string& made, const std::string& output) {
+  std::error_code ec;
+  if (!fs::exists(output, ec)) {
+    fs::rename(made, output, ec);
+    return !ec;
+  }
+  const std::string old = folderBeside(output, "old");
+  if (old.empty()) return false;
+  fs::rename(output, old, ec);  // onto the empty folder
+  if (ec) {
+    fs::remove(old, ec);
+    return false;
+  }
+  fs::rename(made, output, ec);
+  if (ec) {
+    fs::rename(old, output, ec);
+    return false;
+  }
+  fs::remove_all(old, ec);
+  return true;
+}
+
+int publish(const std::string& folder, std::string output) {
+  while (output.size() > 1 && output.back() == '/') output.pop_back();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    std::fprintf(stderr, "quellar-web: %s: not a folder\n", folder.c_str());
+    return kBadInput;
+  }
+  if (!replaceable(output)) {
+    std::fprintf(stderr,
+                 "quellar-web: %s: exists and is not a site of quellar-web; give a new or empty folder\n",
+                 output.c_str());
+    return kBadInput;
+  }
+  std::vector<web::Problem> problems;
+  web::Festival festival;
+  time_t now = std::time(nullptr);
+  tm today{};
+  localtime_r(&now, &today);
+  festival.conf.year = web::nextFestivalYear(today.tm_year + 1900, today.tm_mon + 1, today.tm_mday);
+  web::readFestivalConf(folder + "/festival.conf", festival.conf, problems);
+  for (int lang = 0; lang < 3; ++lang) {
+    std::printf("quellar-web: reading %s\n", web::kLanguages[lang].file);
+    festival.languages[lang] = web::readFestivalContent(folder, lang, problems);
+  }
+  readPictures(folder, festival, problems);
+  if (web::hasErrors(problems)) {
+    report(problems);
+    std::fprintf(stderr, "quellar-web: nothing written\n");
+    return kBadInput;
+  }
+  report(problems);
+  festival.stamp = contentStamp(folder);
+  std::printf("quellar-web: festival %d, time zone %s%s\n", festival.conf.year,
+              festival.conf.timeZone.c_str(),
+              festival.conf.fromFile ? "" : " (no festival.conf: the defaults)");
+
+  const std::string made = folderBeside(output, "new");
+  bool written = !made.empty() && web::writeSite(made, festival, problems, [](const std::string& line) {
+    std::printf("quellar-web: %s\n", line.c_str());
+    std::fflush(stdout);
+  });
+  report(problems);
+  if (!written || !install(made, output)) {
+    if (!made.empty()) fs::remove_all(made, ec);
+    std::fprintf(stderr, "quellar-web: %s: cannot write the site\n", output.c_str());
+    return kBadInput;
+  }
+  std::printf("quellar-web: %s: written; open %s/index.html\n", output.c_str(), output.c_str());
+  return kOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
+  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
+  return publish(args[0], args[1]);
+}
