@@ -58,14 +58,8 @@ void onDestroy() {
 }  // namespace
 
 INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (takeDialogFrameMessage(dialog, message, wParam)) return TRUE;
+  static constexpr DialogParts parts{onInit, onPaint, onDestroy};
   switch (message) {
-    case WM_INITDIALOG:
-      onInit(dialog, lParam);
-      return TRUE;
-    case WM_PAINT:
-      onPaint(dialog);
-      return FALSE;
     case WM_KEYUP:
       if (wParam == VK_UP) AppState::placeEventList.scrollUp();
       if (wParam == VK_DOWN) AppState::placeEventList.scrollDown();
@@ -76,9 +70,6 @@ INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_SHOWEVENT:
       runDialog(dialog, textPageDialogProc, LPARAM(wParam));
       return FALSE;
-    case WM_DESTROY:
-      onDestroy();
-      return FALSE;
   }
-  return FALSE;
+  return dialogMessage(parts, dialog, message, wParam, lParam);
 }
