@@ -68,7 +68,9 @@ INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       AppState::placeEventList.setTopRow(int(wParam), true);
       return FALSE;
     case WM_SHOWEVENT:
-      runDialog(dialog, textPageDialogProc, LPARAM(wParam));
+      // A stray one while the page of another event is open over this dialog would take that page's
+      // text view away from it.
+      if (IsWindowEnabled(dialog)) runDialog(dialog, textPageDialogProc, LPARAM(wParam));
       return FALSE;
   }
   return dialogMessage(parts, dialog, message, wParam, lParam);

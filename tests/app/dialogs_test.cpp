@@ -294,6 +294,12 @@ TEST_F(DialogTest, APlaceListsItsEventsAndAnEventPageOpensOverIt) {
     EXPECT_FALSE(IsWindowEnabled(place));
     EXPECT_EQ(runningDialogs(), 2);
     EXPECT_EQ(AppState::textView.lines[0], u"18 июня \r");
+    PostMessage(place, WM_SHOWEVENT, 1, 0);  // stray: no second page
+  });
+  device_.wait(10);
+  device_.then([&] {
+    EXPECT_EQ(runningDialogs(), 2);
+    EXPECT_EQ(AppState::textView.lines[0], u"18 июня \r");
   });
   device_.ok();
   device_.then([&] {
