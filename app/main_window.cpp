@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/busy_cursor.h"
 #include "app/commands.h"
+#include "app/dialog_opening.h"
 #include "app/language.h"
 #include "app/menus.h"
 #include "app/screen_backgrounds.h"
@@ -127,13 +128,8 @@ bool onCommand(HWND window, UINT command) {
     case IDM_HISTORY:
       showScreen(ScreenId::History);
       return true;
-    case IDM_ABOUT:
-    case IDM_CONTACTS:
-    case IDM_HISTORY_PAGE1:
-    case IDM_HISTORY_PAGE2:
-    case IDM_HISTORY_PAGE3:
-      return true;  // the dialogs
   }
+  if (openDialogForCommand(command)) return true;
   if (command >= IDM_DAY1 && command <= IDM_DAY4) {
     selectDay(int(command - IDM_DAY1));
     return true;
@@ -198,6 +194,7 @@ void onKeyUp(WPARAM key) {
 }  // namespace
 
 LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (heldWhileDialogRuns(message)) return 0;
   switch (message) {
     case WM_CREATE:
       onCreate(window);
@@ -231,7 +228,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       break;
     case WM_SHOWPLACE:
     case WM_SHOWEVENT:
-      return 0;  // the dialogs
+      openDialogForMessage(message, wParam);
+      return 0;
     case WM_SHOWEVENTPLACE:
       showEventPlace(int32_t(wParam));
       return 0;

@@ -97,7 +97,7 @@ TEST_F(MainWindowTest, MessagesWithoutAnEventOrOnTheWrongScreenChangeNothing) {
   AppState::historyButton.pressed = 0;
   send(WM_BUTTONPRESSED, IDM_HISTORY, LPARAM(AppState::historyButton.window));
   EXPECT_EQ(AppState::historyButton.pressed, 0) << "no button changes on the map";
-  send(WM_SHOWPLACE, 1);  // the place dialog comes with the dialogs; until then nothing happens
+  send(WM_SHOWPLACE, 1);  // a dialog over the map, closed as the input ends; the screen stays
   send(WM_SHOWEVENT, 101);
   EXPECT_EQ(AppState::currentScreen, ScreenId::Map);
 }
