@@ -23,16 +23,16 @@ if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi
 
-# The path needs no knowledge of the pictures' sizes: the first main button lies at the same place on
-# every qvga layout, and everything else is reached with the menu soft key and the arrow keys.
+# The walk needs to know one place on the screen, the first main button of the vga layout; everything
+# else is reached with the menu soft key and the arrow keys.
 mkdir -p out
 cat >out/run-script.txt <<'SCRIPT'
-# Written by scripts/run.sh: a visitor's first look at the festival guide (qvga).
+# Written by scripts/run.sh: a visitor's first look at the festival guide (vga).
 snapshot out/1-start.png
 wait 5000
 snapshot out/2-main.png
 # the history button, the first of the main screen
-tap 120 116
+tap 240 244
 snapshot out/3-history.png
 # the full menu's second item: the programme of 18 June
 softkey right
@@ -69,7 +69,7 @@ echo "run: no display; running headless with out/run-script.txt"
 # A configuration of its own, made afresh: the walk switches the language, and every walk starts the same.
 rm -rf out/config
 status=0
-"$program" --headless --display qvga --config out/config --script out/run-script.txt "$@" || status=$?
+"$program" --headless --display vga --config out/config --script out/run-script.txt "$@" || status=$?
 echo "run: screenshots $PWD/out/1-start.png .. 8-main-english.png, window tree $PWD/out/windows.json" \
   "(exit code $status)"
 exit "$status"
