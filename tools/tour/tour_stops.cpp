@@ -1,6 +1,7 @@
 #include "tools/tour/tour_stops.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "app/app_state.h"
 #include "app/commands.h"
@@ -115,22 +116,16 @@ void addLanguage(int language, const TourContent& content, std::vector<TourStop>
   for (int32_t id : content.places)
     add(
         "Places", "place-" + std::to_string(id), [id] { return showPlace(id); }, Over::Dialog);
-  add(
-      "Contacts and about", "contacts",
-      [] {
-        showScreen(ScreenId::Main);
-        post(WM_COMMAND, IDM_CONTACTS);
-        return std::string("Contacts over the main screen");
-      },
-      Over::Dialog);
-  add(
-      "Contacts and about", "about",
-      [] {
-        showScreen(ScreenId::Main);
-        post(WM_COMMAND, IDM_ABOUT);
-        return std::string("About over the main screen");
-      },
-      Over::Dialog);
+  for (auto [name, page, caption] : {std::tuple{"contacts", IDM_CONTACTS, "Contacts over the main screen"},
+                                     std::tuple{"about", IDM_ABOUT, "About over the main screen"}})
+    add(
+        "Contacts and about", name,
+        [page, caption] {
+          showScreen(ScreenId::Main);
+          post(WM_COMMAND, page);
+          return std::string(caption);
+        },
+        Over::Dialog);
 }
 
 }  // namespace
