@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "platform/formats/picture_decode.h"
 #include "tests/support/temp_folder.h"
@@ -45,13 +44,19 @@ plat::Picture picture(const std::string& file) {
 std::vector<std::string> picturesOf(const std::string& folder, const std::string& language) {
   std::vector<std::string> pictures(std::begin(kScreens), std::end(kScreens));
   std::string events = support::readText(folder + "/data/events." + language);
-  std::regex place(R"re(<Poi id="(\d+)")re"),
-      event(R"re(<Event id="(\d+)">((?:(?!</Event>)[\s\S])*)</Event>)re");
-  for (std::sregex_iterator m(events.begin(), events.end(), place), end; m != end; ++m)
-    pictures.push_back("place-" + (*m)[1].str());
-  for (std::sregex_iterator m(events.begin(), events.end(), event), end; m != end; ++m)
-    if (std::regex_search((*m)[2].str(), std::regex("<FullInfo>[^<]")))
-      pictures.push_back("event-" + (*m)[1].str());
+  // The id of each record that starts with start, and the record up to its end.
+  auto records = [&](const std::string& start, const std::string& end, auto use) {
+    for (size_t at = events.find(start); at != std::string::npos; at = events.find(start, at + 1)) {
+      size_t id = at + start.size(), close = events.find(end, id);
+      use(events.substr(id, events.find('"', id) - id), events.substr(id, close - id));
+    }
+  };
+  records("<Poi id=\"", "</Poi>",
+          [&](const std::string& id, const std::string&) { pictures.push_back("place-" + id); });
+  records("<Event id=\"", "</Event>", [&](const std::string& id, const std::string& record) {
+    size_t text = record.find("<FullInfo>");
+    if (text != std::string::npos && record[text + 10] != '<') pictures.push_back("event-" + id);
+  });
   return pictures;
 }
 
