@@ -1,11 +1,11 @@
 #include "app/dialog_painting.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
-constexpr LONG kBold = 700;
 
 }  // namespace
 
@@ -25,10 +25,10 @@ void drawWholePicture(HDC target, const CachedPicture& picture, int x, int y, bo
 void drawBoldText(HDC target, LPCWSTR text, RECT rect, int height, COLORREF colour, UINT format) {
   LOGFONT description{};
   description.lfHeight = height;
-  description.lfWeight = kBold;
+  description.lfWeight = kBoldTextWeight;
   description.lfCharSet = RUSSIAN_CHARSET;
   description.lfQuality = CLEARTYPE_QUALITY;
-  std::copy_n(u"Arial", 5, description.lfFaceName);
+  std::copy_n(kBoldTextFace, std::char_traits<char16_t>::length(kBoldTextFace), description.lfFaceName);
   HFONT font = CreateFontIndirect(&description);
   HGDIOBJ previousFont = SelectObject(target, font);
   SetTextColor(target, colour);

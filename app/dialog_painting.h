@@ -8,6 +8,10 @@
 // Copies the whole picture to (x, y) of the target, opaque or with its magenta pixels left out.
 // Nothing for a picture the store does not have.
 void drawWholePicture(HDC target, const CachedPicture& picture, int x, int y, bool keyed = false);
+// The face and weight of drawBoldText.
+constexpr const char16_t* kBoldTextFace = u"Arial";
+constexpr LONG kBoldTextWeight = 700;
+
 // Draws text into rect in bold Arial of the pixel height (Cyrillic set, smoothed) and colour, with a
 // transparent background and the DrawText flags format; the context's font is restored afterwards.
 void drawBoldText(HDC target, LPCWSTR text, RECT rect, int height, COLORREF colour, UINT format);

@@ -125,10 +125,11 @@ int ImageButton::onPaint(HDC dc, PAINTSTRUCT*) {
   SelectObject(faceContext, previousFace);
   DeleteDC(faceContext);
 
-  CaptionStyle style{u"AcademyACTT", RGB(57, 34, 26), fontHeight, textOffset};
+  CaptionStyle style{captionFace(), RGB(57, 34, 26), fontHeight, textOffset};
   if (plainStyle) {
-    style = pressed == 1 ? CaptionStyle{u"Tahoma", RGB(236, 214, 177), pressedFontHeight, pressedTextOffset}
-                         : CaptionStyle{u"Tahoma", RGB(146, 125, 82), fontHeight, textOffset};
+    style = pressed == 1
+                ? CaptionStyle{captionFace(), RGB(236, 214, 177), pressedFontHeight, pressedTextOffset}
+                : CaptionStyle{captionFace(), RGB(146, 125, 82), fontHeight, textOffset};
   }
   LOGFONT description{};
   description.lfHeight = style.fontHeight;

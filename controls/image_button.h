@@ -10,6 +10,10 @@
 // Posted on stylus-down: wParam the button's id, lParam its window.
 #define WM_BUTTONPRESSED (WM_USER + 531)
 
+// The faces captions are drawn in: the decorative one, and the plain one of the day buttons.
+constexpr const char16_t* kDecorativeCaptionFace = u"AcademyACTT";
+constexpr const char16_t* kPlainCaptionFace = u"Tahoma";
+
 class ImageButton : public CustomControl {
  public:
   ImageButton();
@@ -37,6 +41,8 @@ class ImageButton : public CustomControl {
   void setPressed(int flag);
   // Deletes both faces.
   void releaseFaces();
+  // The face the caption is drawn in, pressed or not.
+  const char16_t* captionFace() const { return plainStyle ? kPlainCaptionFace : kDecorativeCaptionFace; }
 
   int32_t pressed = 0;
   HBITMAP normalFace = nullptr;

@@ -43,8 +43,8 @@ void onPaint(HWND dialog) {
   HDC dc = BeginPaint(dialog, &paint);
   AppState::backdropSurface.blitTo(dc, 0, 0);
   drawWholePicture(dc, CachedPicture(kBackdrop), 0, 0, true);
-  RECT title{sx(15), sy(10), AppState::screenWidth - sx(32), sy(40)};
-  drawBoldText(dc, AppState::placeName.c_str(), title, sy(16), kTitleColour, DT_WORDBREAK);
+  PlaceTitleLayout title = placeTitleLayout(AppState::screenWidth, dpiX(), dpiY());
+  drawBoldText(dc, AppState::placeName.c_str(), title.box, title.fontHeight, kTitleColour, DT_WORDBREAK);
   EndPaint(dialog, &paint);
 }
 
@@ -56,6 +56,12 @@ void onDestroy() {
 }
 
 }  // namespace
+
+PlaceTitleLayout placeTitleLayout(int screenWidth, int dpiX, int dpiY) {
+  RECT box{scaleLength(15, dpiX), scaleLength(10, dpiY), screenWidth - scaleLength(32, dpiX),
+           scaleLength(40, dpiY)};
+  return {box, scaleLength(16, dpiY)};
+}
 
 INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   static constexpr DialogParts parts{onInit, onPaint, onDestroy};

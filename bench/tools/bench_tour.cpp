@@ -1,18 +1,17 @@
 // A full tour of the demo festival at each profile, as an organiser runs quellar-tour, beside its floor
-// in the same run: writing as many screen-sized PNG pictures as the tour writes (33), which no tour can
-// avoid.
+// in the same run: writing as many screen-sized PNG pictures as the tour writes (every screen and dialog
+// of three languages), which no tour can avoid.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
 
 namespace {
-
-constexpr int kPictures = 33;
 
 struct Profile {
   const char* name;
@@ -21,22 +20,39 @@ struct Profile {
 constexpr Profile kProfiles[] = {
     {"qvga", 240, 320}, {"vga", 480, 640}, {"wvga", 480, 800}, {"kiosk", 800, 480}};
 
+// Tours the demo of the profile into out; false when the tour fails.
+bool tour(const Profile& p, const std::string& out) {
+  std::string bin = QUELLAR_BINARY_DIR;
+  std::string command = "'" + bin + "/tools/quellar-tour' --display " + p.name + " '" + bin + "/demo/" +
+                        p.name + "' '" + out + "' >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
 void BM_TourOfTheDemo(benchmark::State& state) {
   const Profile& p = kProfiles[state.range(0)];
   support::TempFolder out;
-  std::string bin = QUELLAR_BINARY_DIR;
-  std::string command = "'" + bin + "/tools/quellar-tour' --display " + p.name + " '" + bin + "/demo/" +
-                        p.name + "' '" + out.path() + "' >/dev/null 2>&1";
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) state.SkipWithError("the tour failed");
+    if (!tour(p, out.path())) state.SkipWithError("the tour failed");
   }
   state.SetLabel(p.name);
 }
 
-// The floor: 33 PNG files of the screen's size, with a screen-like picture (flat areas and some text-like
-// detail), written as the tour's snapshots are.
+// How many pictures a tour of the demo at the profile writes; 0 when it fails.
+int tourPictures(const Profile& p) {
+  support::TempFolder out;
+  if (!tour(p, out.path())) return 0;
+  int n = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(out.path()))
+    n += entry.path().extension() == ".png";
+  return n;
+}
+
+// The floor: as many PNG files of the screen's size as the tour writes, with a screen-like picture (flat
+// areas and some text-like detail), written as the tour's snapshots are.
 void BM_WritingTheTourPictures(benchmark::State& state) {
   const Profile& p = kProfiles[state.range(0)];
+  int pictures = tourPictures(p);
+  if (pictures == 0) state.SkipWithError("the tour failed");
   support::TempFolder out;
   std::vector<uint8_t> pixels(size_t(p.width) * p.height * 3);
   for (int y = 0; y < p.height; ++y)
@@ -47,7 +63,7 @@ void BM_WritingTheTourPictures(benchmark::State& state) {
       px[2] = ink ? 30 : uint8_t(230 - x / 8);
     }
   for (auto _ : state) {
-    for (int i = 0; i < kPictures; ++i) {
+    for (int i = 0; i < pictures; ++i) {
       png_image image{};
       image.version = PNG_IMAGE_VERSION;
       image.width = p.width;
@@ -58,7 +74,7 @@ void BM_WritingTheTourPictures(benchmark::State& state) {
         state.SkipWithError("cannot write");
     }
   }
-  state.SetLabel(p.name);
+  state.SetLabel(std::string(p.name) + ", " + std::to_string(pictures) + " pictures");
 }
 
 BENCHMARK(BM_TourOfTheDemo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();

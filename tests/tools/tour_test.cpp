@@ -1,6 +1,6 @@
-// quellar-tour on the demo festival at every profile: every screen of every language is pictured at the
-// screen's size, the day list shows event rows and the map its markers, and the contact sheet holds
-// every picture and loads whole in a real browser.
+// quellar-tour on the demo festival at every profile: every screen and dialog of every language is
+// pictured at the screen's size, the day list shows event rows, the map its markers and a place dialog
+// its events, and the contact sheet holds every picture and loads whole in a real browser.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +16,9 @@ using testtools::tool;
 
 constexpr const char* kLanguages[] = {"ru", "en", "ge"};
 constexpr const char* kScreens[] = {
-    "start",          "main",           "main-menu",      "history", "programme-day1", "programme-day2",
-    "programme-day3", "programme-day4", "programme-menu", "map",     "map-place"};
-constexpr size_t kPictures = std::size(kLanguages) * std::size(kScreens);
+    "start",         "main",           "main-menu",      "history",        "history-page1",  "history-page2",
+    "history-page3", "programme-day1", "programme-day2", "programme-day3", "programme-day4", "programme-menu",
+    "map",           "map-place",      "contacts",       "about"};
 
 struct Profile {
   const char* name;
@@ -37,6 +37,33 @@ plat::Picture picture(const std::string& file) {
   std::vector<uint8_t> bytes = support::readBytes(file);
   EXPECT_TRUE(plat::decodePicture(bytes, p, error)) << file << ": " << error;
   return p;
+}
+
+// The pictures of a language: every screen, the page of each event with a long text and the dialog of
+// each place, read from the demo's events file.
+std::vector<std::string> picturesOf(const std::string& folder, const std::string& language) {
+  std::vector<std::string> pictures(std::begin(kScreens), std::end(kScreens));
+  std::string events = support::readText(folder + "/data/events." + language);
+  // The id of each record that starts with start, and the record up to its end.
+  auto records = [&](const std::string& start, const std::string& end, auto use) {
+    for (size_t at = events.find(start); at != std::string::npos; at = events.find(start, at + 1)) {
+      size_t id = at + start.size(), close = events.find(end, id);
+      use(events.substr(id, events.find('"', id) - id), events.substr(id, close - id));
+    }
+  };
+  records("<Poi id=\"", "</Poi>",
+          [&](const std::string& id, const std::string&) { pictures.push_back("place-" + id); });
+  records("<Event id=\"", "</Event>", [&](const std::string& id, const std::string& record) {
+    size_t text = record.find("<FullInfo>");
+    if (text != std::string::npos && record[text + 10] != '<') pictures.push_back("event-" + id);
+  });
+  return pictures;
+}
+
+size_t picturesOfTheDemo(const std::string& profile) {
+  size_t n = 0;
+  for (const char* language : kLanguages) n += picturesOf(demo(profile), language).size();
+  return n;
 }
 
 // How many pixels of the picture have the colour (blue, green, red).
@@ -62,9 +89,11 @@ TEST(TourTool, PicturesEveryScreenOfTheDemoAtEveryProfile) {
     support::TempFolder out;
     testtools::Run r = run(tool("quellar-tour"), {"--display", profile.name, demo(profile.name), out.path()});
     ASSERT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("tour: 33/33 screens"), std::string::npos) << r.out;
+    size_t pictures = picturesOfTheDemo(profile.name);
+    std::string all = std::to_string(pictures);
+    EXPECT_NE(r.out.find("tour: " + all + "/" + all + " screens"), std::string::npos) << r.out;
     for (const char* language : kLanguages)
-      for (const char* screen : kScreens) {
+      for (const std::string& screen : picturesOf(demo(profile.name), language)) {
         plat::Picture p = picture(out.host(std::string(language) + "/" + screen + ".png"));
         EXPECT_EQ(p.width, profile.width) << language << "/" << screen;
         EXPECT_EQ(p.height, profile.height) << language << "/" << screen;
@@ -73,18 +102,22 @@ TEST(TourTool, PicturesEveryScreenOfTheDemoAtEveryProfile) {
     const uint8_t band[] = {119, 145, 161};
     plat::Picture day = picture(out.host("en/programme-day1.png"));
     EXPECT_GT(count(day, band), size_t(profile.width) * 10) << "no event rows";
+    // The page of an event covers the list it was opened from; a place's dialog lists its events.
+    EXPECT_LT(count(picture(out.host("en/event-1.png")), band), size_t(profile.width)) << "no event page";
+    EXPECT_GT(count(picture(out.host("en/place-1.png")), band), size_t(profile.width) * 10)
+        << "no events in the place dialog";
     // The map link's place carries the highlight marker, other places theirs.
-    std::string pictures = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + profile.name;
+    std::string drawn = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + profile.name;
     plat::Picture map = picture(out.host("en/map-place.png"));
-    EXPECT_GT(count(map, centreOf(pictures + "/119.png").data()), 0u) << "no highlighted place";
-    EXPECT_GT(count(map, centreOf(pictures + "/123.png").data()) +
-                  count(picture(out.host("en/map.png")), centreOf(pictures + "/123.png").data()),
+    EXPECT_GT(count(map, centreOf(drawn + "/119.png").data()), 0u) << "no highlighted place";
+    EXPECT_GT(count(map, centreOf(drawn + "/123.png").data()) +
+                  count(picture(out.host("en/map.png")), centreOf(drawn + "/123.png").data()),
               0u)
         << "no place markers";
     std::string sheet = support::readText(out.host("index.html"));
     size_t images = 0;
     for (size_t at = sheet.find("<img "); at != std::string::npos; at = sheet.find("<img ", at + 1)) ++images;
-    EXPECT_EQ(images, kPictures);
+    EXPECT_EQ(images, pictures);
     EXPECT_NE(sheet.find("No problems found."), std::string::npos);
   }
 }
@@ -126,15 +159,16 @@ TEST(TourTool, TheContactSheetLoadsWholeInABrowser) {
     args.push_back("file://" + out.host("index.html"));
     return run("chromium", args);
   };
+  std::string pictures = std::to_string(picturesOfTheDemo("qvga"));
   testtools::Run dom = browse({"--dump-dom"});
-  EXPECT_NE(dom.out.find(std::to_string(kPictures) + " pictures, 0 broken"), std::string::npos) << dom.out;
+  EXPECT_NE(dom.out.find(pictures + " pictures, 0 broken"), std::string::npos) << dom.out;
   testtools::Run shot = browse({"--screenshot=" + out.host("sheet.png")});
   plat::Picture sheet = picture(out.host("sheet.png"));
   EXPECT_EQ(sheet.width, 1200) << shot.out;
 
   std::filesystem::remove(out.host("en/map.png"));
   dom = browse({"--dump-dom"});
-  EXPECT_NE(dom.out.find(std::to_string(kPictures) + " pictures, 1 broken"), std::string::npos) << dom.out;
+  EXPECT_NE(dom.out.find(pictures + " pictures, 1 broken"), std::string::npos) << dom.out;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "app/app_state.h"
 #include "app/display_metrics.h"
 #include "content/string_table.h"
-#include "tools/lint/layout_table.h"
 #include "tools/lint/program_session.h"
+#include "tools/lint/text_fit.h"
 #include "tools/lint/xml_check.h"
 
 namespace lint {
@@ -47,7 +47,7 @@ class CaptionCheck {
   // runs from the scaled offset to the button's bottom.
   std::string misfitOf(const ImageButton& button, const std::u16string& caption, int fontHeight, int offset,
                        const char* name) {
-    const char16_t* face = button.plainStyle ? kPlainFace : kDecorativeFace;
+    const char16_t* face = button.captionFace();
     TextBox box{button.width, button.height - scaleLength(offset, dpiY())};
     return misfit(meter_.measure({face, fontHeight}, caption, box.width, DT_CENTER), box, name);
   }

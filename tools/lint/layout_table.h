@@ -1,27 +1,25 @@
-// What decides whether a text fits that the program does not answer itself: the faces its image buttons
-// draw their captions with (the buttons' sizes, offsets and font heights come from the program's own
-// layout), and the place dialog's title box, copied here until the place dialog exists.
+// What decides whether a text fits, taken from the program: the festival's days, and the place dialog's
+// title box and font on a profile's screen. (The image buttons' sizes, offsets, font heights and faces
+// come from the program's own buttons.)
 #pragma once
 
+#include "app/dialog_painting.h"
+#include "map/place_dialog.h"
 #include "tools/lint/display_profile.h"
 #include "tools/lint/text_fit.h"
 
 namespace lint {
 
-// The caption faces of the image buttons: the decorative style and the plain one (the day buttons).
-constexpr const char16_t* kDecorativeFace = u"AcademyACTT";
-constexpr const char16_t* kPlainFace = u"Tahoma";
-
 // The festival's days in June.
 constexpr int kFirstDay = 18, kLastDay = 21;
 
-// The place dialog's title: bold Arial of a 16 px cell at 96 dpi, wrapped left-aligned into the box from
-// (15, 10) to (screen width - 32, 40).
+// The place dialog's title on the profile's screen: its font and the box it wraps in.
 inline FontSpec titleFont(const DisplayProfile& p) {
-  return {u"Arial", p.scale(16), FW_BOLD};
+  return {kBoldTextFace, placeTitleLayout(p.width, p.dpi, p.dpi).fontHeight, kBoldTextWeight};
 }
 inline TextBox titleBox(const DisplayProfile& p) {
-  return {p.width - p.scale(32) - p.scale(15), p.scale(40) - p.scale(10)};
+  RECT box = placeTitleLayout(p.width, p.dpi, p.dpi).box;
+  return {box.right - box.left, box.bottom - box.top};
 }
 
 }  // namespace lint

@@ -62,12 +62,12 @@ std::string languageSections(const std::vector<Shot>& shots) {
     std::string code = lint::kLanguageCodes[language];
     std::string screen;
     for (const Shot& shot : shots) {
-      if (shot.stop->language != language) continue;
+      if (shot.language != language) continue;
       if (screen.empty())
         html += "<section id=\"" + code + "\">\n<h2>" + languageName(language) + " (" + code + ")</h2>\n";
-      if (shot.stop->screen != screen) {
+      if (shot.screen != screen) {
         if (!screen.empty()) html += "</div>\n</section>\n";
-        screen = shot.stop->screen;
+        screen = shot.screen;
         html += "<section>\n<h3>" + web::escapeHtml(screen) + "</h3>\n<div class=\"screens\">\n";
       }
       html += figure(shot);

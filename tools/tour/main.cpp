@@ -1,6 +1,6 @@
-// quellar-tour: runs the program headless through every screen in every language on a content folder
-// and writes a picture of each, with one contact sheet (index.html) that puts the lint findings on top.
-// Exit codes: 0 done (whatever the lint found), 1 the tour could not be made, 2 wrong usage.
+// quellar-tour: runs the program headless through every screen and dialog in every language on a content
+// folder and writes a picture of each, with one contact sheet (index.html) that puts the lint findings on
+// top. Exit codes: 0 done (whatever the lint found), 1 the tour could not be made, 2 wrong usage.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +18,9 @@ constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 
 constexpr char kUsageText[] =
     "usage: quellar-tour [--display qvga|vga|wvga|kiosk|WxH@DPI] DIR OUT\n"
-    "Runs the program on the content folder DIR through every screen in every language and writes the\n"
-    "pictures and a contact sheet, OUT/index.html, with the lint findings on top (default display vga).\n";
+    "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
+    "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top (default\n"
+    "display vga).\n";
 
 int usage(const std::string& problem) {
   if (!problem.empty()) std::fprintf(stderr, "quellar-tour: %s\n", problem.c_str());
@@ -69,9 +70,8 @@ int main(int argc, char** argv) {
   }
 
   lint::Findings findings = lint::lintContent(folders[0], display, profile);
-  std::vector<tour::TourStop> stops = tour::tourStops();
   std::vector<tour::Shot> shots;
-  bool toured = tour::runTour({folders[0], folders[1], display}, stops, showProgress, shots, error);
+  bool toured = tour::runTour({folders[0], folders[1], display}, showProgress, shots, error);
   if (!toured) std::fprintf(stderr, "\nquellar-tour: %s\n", error.c_str());
   if (!tour::writeContactSheet(folders[1], {folders[0], profile.name()}, findings, shots)) {
     std::fprintf(stderr, "quellar-tour: %s: cannot write the contact sheet\n", folders[1].c_str());

@@ -24,13 +24,20 @@ plat::ScriptCommand call(std::function<void()> code) {
   return c;
 }
 
-// The commands of one stop: show it (with its menu opened by the soft key), take its picture, tell.
+plat::ScriptCommand key(unsigned code) {
+  plat::ScriptCommand c = step(Kind::Key);
+  c.key = code;
+  return c;
+}
+
+// The commands of one stop: show it (with its menu opened by the soft key), take its picture, tell, and
+// close what it opened.
 void addStop(const TourStop& stop, const TourRun& run, std::vector<Shot>& shots, size_t all,
              const std::function<void(size_t, size_t)>& progress, std::vector<plat::ScriptCommand>& out) {
   std::string file = std::string(lint::kLanguageCodes[stop.language]) + "/" + stop.name + ".png";
   auto caption = std::make_shared<std::string>();
   out.push_back(call([&stop, caption] { *caption = stop.show(); }));
-  if (stop.menuOpen) {
+  if (stop.over == Over::Menu) {
     plat::ScriptCommand softKey = step(Kind::SoftKey);
     softKey.right = true;
     out.push_back(softKey);
@@ -39,25 +46,32 @@ void addStop(const TourStop& stop, const TourRun& run, std::vector<Shot>& shots,
   snapshot.file = run.out + "/" + file;
   out.push_back(snapshot);
   out.push_back(call([&shots, &stop, &progress, file, caption, all] {
-    shots.push_back({file, &stop, *caption});
+    shots.push_back({file, stop.language, stop.screen, *caption});
     progress(shots.size(), all);
   }));
-  if (stop.menuOpen) {
-    plat::ScriptCommand escape = step(Kind::Key);
-    escape.key = VK_ESCAPE;
-    out.push_back(escape);
+  if (stop.over == Over::Menu) out.push_back(key(VK_ESCAPE));
+  if (stop.over == Over::Dialog) out.push_back(step(Kind::Ok));
+}
+
+// What each language's festival has for the dialogs, read from the program in that language.
+std::vector<TourContent> contentOfEveryLanguage(lint::ProgramSession& program) {
+  std::vector<TourContent> content;
+  for (int language = 0; language < lint::kLanguages; ++language) {
+    program.switchLanguage(language);
+    content.push_back(currentContent());
   }
+  return content;
 }
 
 }  // namespace
 
-bool runTour(const TourRun& run, const std::vector<TourStop>& stops,
-             const std::function<void(size_t, size_t)>& progress, std::vector<Shot>& shots,
-             std::string& error) {
+bool runTour(const TourRun& run, const std::function<void(size_t, size_t)>& progress,
+             std::vector<Shot>& shots, std::string& error) {
   shots.clear();
   for (const char* code : lint::kLanguageCodes) std::filesystem::create_directories(run.out + "/" + code);
   lint::ProgramSession program;
   if (!program.start(run.content, run.display, error)) return false;
+  std::vector<TourStop> stops = tourStops(contentOfEveryLanguage(program));
   std::vector<plat::ScriptCommand> commands;
   for (const TourStop& stop : stops) addStop(stop, run, shots, stops.size(), progress, commands);
   for (size_t i = 0; i < commands.size(); ++i) commands[i].line = static_cast<int>(i + 1);

@@ -10,10 +10,12 @@
 
 namespace tour {
 
-// A picture taken: its file relative to the output folder ("en/map.png"), its stop and caption.
+// A picture taken: its file relative to the output folder ("en/map.png"), the language and section of
+// its stop, and its caption.
 struct Shot {
   std::string file;
-  const TourStop* stop;
+  int language;
+  std::string screen;
   std::string caption;
 };
 
@@ -23,10 +25,10 @@ struct TourRun {
   std::string display;  // as the device's --display takes it
 };
 
-// Takes a picture at every stop; progress is told after each (shots so far, of all). False with the
-// reason when the device cannot start or a picture cannot be written; shots then holds those taken.
-bool runTour(const TourRun& run, const std::vector<TourStop>& stops,
-             const std::function<void(size_t done, size_t all)>& progress, std::vector<Shot>& shots,
-             std::string& error);
+// Starts the program, reads from it what each language's festival has for the dialogs, and takes a
+// picture at every stop of tourStops; progress is told after each (shots so far, of all). False with
+// the reason when the device cannot start or a picture cannot be written; shots then holds those taken.
+bool runTour(const TourRun& run, const std::function<void(size_t done, size_t all)>& progress,
+             std::vector<Shot>& shots, std::string& error);
 
 }  // namespace tour
