@@ -66,6 +66,8 @@ struct XmlElement {
   size_t nameLength;
   XmlElement* parent;
   bool isDeclaration;
+  int line;  // where the element's "<" stands, 1-based; 0 for the nameless top node
+  int column;
   int childCount;
   int textCount;
   int rawSectionCount;

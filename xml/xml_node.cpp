@@ -84,6 +84,12 @@ const WCHAR* XmlNode::name() const {
 bool XmlNode::isDeclaration() const {
   return element_ && element_->isDeclaration;
 }
+int XmlNode::line() const {
+  return element_ ? element_->line : 0;
+}
+int XmlNode::column() const {
+  return element_ ? element_->column : 0;
+}
 XmlNode XmlNode::parent() const {
   return XmlNode(element_ ? element_->parent : nullptr);
 }

@@ -193,9 +193,19 @@ struct Utf8Units {
     return i / 2;
   }
   static size_t count(const unsigned char* s, size_t n) {
-    return n == 0 ? 0
-                  : MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(s), static_cast<int>(n), nullptr,
-                                        0);
+    if (isAscii(s, n)) return n;
+    return MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(s), static_cast<int>(n), nullptr, 0);
+  }
+  static bool isAscii(const unsigned char* s, size_t n) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      high |= word;
+    }
+    for (; i < n; ++i) high |= s[i];
+    return (high & 0x8080808080808080u) == 0;
   }
   static bool isThreeByte(const unsigned char* s, size_t n, size_t i) {
     unsigned b0 = s[i];
@@ -294,7 +304,7 @@ class Tokenizer {
     }
   }
 
-  Token<Unit> next() {
+  [[gnu::always_inline]] Token<Unit> next() {
     const Unit* p = position_;
     while (isSpace(at(p))) ++p;
     Token<Unit> t;
@@ -416,6 +426,77 @@ ptrdiff_t decodeEntities(const Unit* s, size_t length, char16_t* out) {
   }
 }
 
+// ---- Positions -------------------------------------------------------------------------------
+
+// The line feeds in [p, end), where the text starts at begin: how many, with the last one into *last
+// (left as it is when there is none). Without a feed, 64 bytes cost one test; the last few units are
+// read in one vector that ends at end, when the text before p fills it.
+template <class Unit>
+int countLineFeeds(const Unit* begin, const Unit* p, const Unit* end, const Unit** last) {
+  int feeds = 0;
+#if defined(__SSE2__)
+  constexpr size_t kLanes = 16 / sizeof(Unit);
+  const __m128i lf = sizeof(Unit) == 1 ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
+  auto feedsAt = [lf](const Unit* q) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(sizeof(Unit) == 1 ? _mm_cmpeq_epi8(x, lf) : _mm_cmpeq_epi16(x, lf)));
+  };
+  auto add = [&](const Unit* q, unsigned mask) {
+    *last = q + (31 - std::countl_zero(mask)) / sizeof(Unit);
+    if (sizeof(Unit) == 2) mask &= 0x5555;   // one bit a unit
+    for (; mask; mask &= mask - 1) ++feeds;  // a few feeds at most: cheaper than a popcount call
+  };
+  for (; static_cast<size_t>(end - p) >= 4 * kLanes; p += 4 * kLanes) {
+    if ((feedsAt(p) | feedsAt(p + kLanes) | feedsAt(p + 2 * kLanes) | feedsAt(p + 3 * kLanes)) == 0) continue;
+    for (const Unit* q = p; q < p + 4 * kLanes; q += kLanes)
+      if (unsigned mask = feedsAt(q)) add(q, mask);
+  }
+  for (; static_cast<size_t>(end - p) >= kLanes; p += kLanes)
+    if (unsigned mask = feedsAt(p)) add(p, mask);
+  if (p < end && static_cast<size_t>(end - begin) >= kLanes) {
+    const Unit* q = end - kLanes;
+    if (unsigned mask = feedsAt(q) >> ((p - q) * sizeof(Unit))) add(p, mask);
+    return feeds;
+  }
+#else
+  (void)begin;
+#endif
+  for (; p < end; ++p)
+    if (*p == u'\n') ++feeds, *last = p;
+  return feeds;
+}
+
+// Line and column of points in the text, both 1-based: the line is 1 plus the line feeds before the
+// point, the column 1 plus the UTF-16 units since the last one. Points asked for in increasing order
+// cost one pass over the text in all; every point is at ASCII markup, so the units of the pieces between
+// them add up to those of the whole line.
+template <class Encoding>
+class LineCounter {
+ public:
+  using Unit = typename Encoding::Unit;
+  explicit LineCounter(const Unit* text) : text_(text), counted_(text) {}
+
+  void at(const Unit* point, int& line, int& column) {
+    const Unit* lastFeed = nullptr;
+    if (int feeds = countLineFeeds(text_, counted_, point, &lastFeed)) {
+      line_ += feeds;
+      units_ = 0;
+      counted_ = lastFeed + 1;
+    }
+    units_ += Encoding::count(counted_, point - counted_);
+    counted_ = point;
+    line = line_;
+    column = static_cast<int>(units_) + 1;
+  }
+
+ private:
+  const Unit* text_;
+  const Unit* counted_;
+  int line_ = 1;
+  size_t units_ = 0;  // UTF-16 units from the last line start to counted_
+};
+
 // ---- The element parse -----------------------------------------------------------------------
 
 enum class Answer { Continue, Closed, Stop };
@@ -453,7 +534,7 @@ class Parser {
   using Frame = ::Frame<Unit>;
 
   Parser(const Unit* text, const Unit* end, XmlDocument* document)
-      : text_(text), tokens_(text, end), document_(document) {}
+      : text_(text), tokens_(text, end), lines_(text), document_(document) {}
 
   // Runs the whole parse; answers the nameless top node (one reference) and the code.
   XmlElement* run() {
@@ -524,6 +605,7 @@ class Parser {
     if (document_->elements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
     XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
+    lines_.at(at, child->line, child->column);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
     parent.children.push_back(child);
     if (frames_.size() == static_cast<size_t>(depth_)) frames_.emplace_back();
@@ -783,6 +865,7 @@ class Parser {
     e->name = name ? copyString(name, length, &e->nameLength) : nullptr;
     e->parent = parent;
     e->isDeclaration = declaration;
+    e->line = e->column = 0;
     ++document_->elements;
     return e;
   }
@@ -802,6 +885,7 @@ class Parser {
 
   const Unit* text_;
   Tokenizer<Unit> tokens_;
+  LineCounter<Encoding> lines_;
   XmlDocument* document_;
   XmlElement* top_ = nullptr;
   std::vector<Frame> frames_;
@@ -816,20 +900,12 @@ class Parser {
 
 // ---- Results ---------------------------------------------------------------------------------
 
-// Line and column of at in the text: 1 plus the line feeds before it, 1 plus the UTF-16 units since the
-// last one.
 template <class Encoding, class Unit = typename Encoding::Unit>
 void fillResult(XmlParseResult* result, XmlError code, const Unit* text, const Unit* at) {
   if (!result) return;
   *result = XmlParseResult{code, 0, 0};
   if (code == XmlErrorNone || !at) return;
-  int line = 1;
-  const Unit* lineStart = text;
-  for (const Unit* p = findEither<Unit>(text, at, u'\n', u'\n'); p < at;
-       p = findEither<Unit>(p + 1, at, u'\n', u'\n'))
-    ++line, lineStart = p + 1;
-  result->line = line;
-  result->column = static_cast<int>(Encoding::count(lineStart, at - lineStart)) + 1;
+  LineCounter<Encoding>(text).at(at, result->line, result->column);
 }
 
 XmlNode failure(XmlParseResult* result, XmlError code) {

@@ -79,6 +79,10 @@ class XmlNode {
   const WCHAR* name() const;
   // True for an element opened with "<?"; false for the empty node.
   bool isDeclaration() const;
+  // Where the element's "<" stands in the decoded text, 1-based, counted as the parse result's
+  // position is; 0 for the empty node and the nameless top node.
+  int line() const;
+  int column() const;
   // The containing element; the empty node for the top node, a detached element and the empty node.
   XmlNode parent() const;
 

@@ -139,6 +139,22 @@ TEST(XmlReaderTest, ReportsLineAndColumn) {
   }
 }
 
+// Elements know where their "<" stands, counted as error positions are, so tools can point at records.
+TEST(XmlReaderTest, ElementsKnowTheirLineAndColumn) {
+  XmlNode top = parse(u"<?xml version=\"1.0\"?>\n<list>\n  <item id=\"1\"/>\r\n\t<item>\n<x/></item></list>");
+  XmlNode list = top.child(0);
+  EXPECT_EQ(top.line(), 1);
+  EXPECT_EQ(top.column(), 1);
+  EXPECT_EQ(list.line(), 2);
+  EXPECT_EQ(list.column(), 1);
+  EXPECT_EQ(list.child(0).line(), 3);
+  EXPECT_EQ(list.child(0).column(), 3);
+  EXPECT_EQ(list.child(1).line(), 4);
+  EXPECT_EQ(list.child(1).column(), 2);
+  EXPECT_EQ(list.child(1).child(0).line(), 5);
+  EXPECT_EQ(parse(u"<a/><b/>").line(), 0);  // the nameless top node stands nowhere
+  EXPECT_EQ(XmlNode().column(), 0);
+}
 TEST(XmlReaderTest, QueriesByIndexNameAndPosition) {
   XmlNode root = parse(u"<r a='1' B='2' a='3'><x>1</x><Y/><x>2</x></r>");
   EXPECT_EQ(root.childCount(), 3);
