@@ -14,10 +14,14 @@
 namespace xml_detail {
 
 // Bump allocator in blocks, freed as a whole. The first block is sized from the input; later ones are
-// an eighth of it, at least 1 MiB.
+// an eighth of it, at least 1 MiB. The first block of a freed arena is kept for the next one (see
+// XmlReader::releaseMemory).
 class XmlArena {
  public:
   explicit XmlArena(size_t firstBlock) : nextBlock_(firstBlock) {}
+  ~XmlArena();
+  XmlArena(const XmlArena&) = delete;
+  XmlArena& operator=(const XmlArena&) = delete;
 
   // Uninitialised room for count objects of T; null for none.
   template <class T>
@@ -46,6 +50,7 @@ class XmlArena {
   static constexpr size_t kAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
   void newBlock(size_t atLeast);
   std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t firstSize_ = 0;
   char* next_ = nullptr;
   size_t left_ = 0;
   size_t nextBlock_;
@@ -79,6 +84,9 @@ struct XmlElement {
   XmlAttribute* attributes;
   XmlContentItem* content;
 };
+
+// Frees the block kept from the last arena.
+void releaseKeptBlock();
 
 // Drops one reference; the last one detaches the element's children, and those left without reference
 // in turn (without recursion, so any depth is safe). Memory stays with the document.

@@ -39,9 +39,20 @@ constexpr std::array<bool, 128> kEndsText = [] {
   return table;
 }();
 
-bool endsText(unsigned c) {
-  return c < 128 && kEndsText[c];
-}
+// Characters that may end a Text token: those above and "/", which ends it when ">" follows.
+constexpr std::array<bool, 128> kMayEndText = [] {
+  std::array<bool, 128> table = kEndsText;
+  table['/'] = true;
+  return table;
+}();
+
+// Characters that start a Text token whatever follows: none of the above, and no quote (which may start
+// quoted text instead).
+constexpr std::array<bool, 128> kStartsPlainText = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 128; ++c) table[c] = !kMayEndText[c] && c != '"' && c != '\'';
+  return table;
+}();
 
 // ---- Searching -------------------------------------------------------------------------------
 
@@ -110,6 +121,15 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
   return i;
 }
 
+// Widens [s, s + n) into out when it is short and all ASCII, as names and values nearly always are;
+// answers whether it did.
+[[gnu::always_inline]] inline bool widenShortAscii(const unsigned char* s, size_t n, char16_t* out) {
+  if (n > 16) return false;
+  unsigned high = 0;
+  for (size_t i = 0; i < n; ++i) high |= out[i] = s[i];
+  return high < 0x80;
+}
+
 // Where the non-ASCII units from s[i] on end.
 size_t nonAsciiEnd(const unsigned char* s, size_t n, size_t i) {
   while (i < n && s[i] >= 0x80) ++i;
@@ -130,6 +150,7 @@ struct Utf16Units {
 struct Utf8Units {
   using Unit = unsigned char;
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
+    if (widenShortAscii(s, n, out)) return n;
     size_t i = 0, o = 0;
     while (i < n) {
       unsigned b0 = s[i];
@@ -223,6 +244,7 @@ struct Utf8Units {
 struct CodePageUnits {
   using Unit = unsigned char;
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
+    if (widenShortAscii(s, n, out)) return n;
     size_t i = 0;
     while (i < n) {
       i += widenAscii(s + i, n - i, out + i);
@@ -287,6 +309,34 @@ class Tokenizer {
   // next token that counts starts at the next "<" or at the end.
   void skipToMarkup() { position_ = findEither<Unit>(position_, end_, u'<', 0); }
 
+  void skipBlanks() {
+    while (position_ < end_ && isSpace(*position_)) ++position_;
+  }
+
+  // A Text token that starts right at the position with a character that can start nothing else, read
+  // directly; else the next token by the full rules. Names and attributes nearly always start so.
+  [[gnu::always_inline]] Token<Unit> nextText() {
+    const Unit* p = position_;
+    if (p == end_ || !(*p >= 128 || kStartsPlainText[*p])) return next();
+    return text(p);
+  }
+
+  // Takes a ">" right at the position, or else the next token: whether it is TagEnd.
+  bool nextIsTagEnd() {
+    if (at(position_) != u'>') return next().kind == TokenKind::TagEnd;
+    ++position_;
+    return true;
+  }
+
+  // The partner of the quote at p before any "<" and the end, or null. Linear over a parse: a search
+  // that fails leaves no quote of its kind before the "<" or the end it stopped at, where the tag ends.
+  const Unit* closingQuote(const Unit* p) const {
+    const unsigned quote = *p;
+    const Unit* s = p + 1;
+    while (s < end_ && *s != quote && *s != u'<' && *s != 0) ++s;
+    return at(s) == quote ? s : nullptr;
+  }
+
   // Length of mark when the text at p starts with it, else 0.
   size_t startsWith(const Unit* p, const char16_t* mark) const {
     size_t i = 0;
@@ -331,29 +381,26 @@ class Tokenizer {
     if (c == u'/' && at(p + 1) == u'>') return finish(t, TokenKind::ShortClose, 2);
     if (c == u'=') return finish(t, TokenKind::Equals, 1);
     if (c == u'>') return finish(t, TokenKind::TagEnd, 1);
-    const Unit* e = p;
-    while (!endsText(at(e)) && !(at(e) == u'/' && at(e + 1) == u'>')) ++e;
-    t.kind = TokenKind::Text;
-    t.length = e - p;
-    position_ = isSpace(at(e)) ? e + 1 : e;
-    return t;
+    return text(p);
   }
 
  private:
+  // The Text token at p: up to a blank, markup, "=", "/>" or the end; a blank after it is consumed.
+  [[gnu::always_inline]] Token<Unit> text(const Unit* p) {
+    const Unit* e = p;
+    for (; e < end_; ++e) {
+      unsigned c = *e;
+      if (c < 128 && kMayEndText[c] && (c != u'/' || at(e + 1) == u'>')) break;
+    }
+    position_ = isSpace(at(e)) ? e + 1 : e;
+    return Token<Unit>{TokenKind::Text, p, static_cast<size_t>(e - p)};
+  }
+
   Token<Unit> finish(Token<Unit> t, TokenKind kind, size_t length) {
     t.kind = kind;
     t.length = length;
     position_ = t.start + length;
     return t;
-  }
-
-  // The partner of the quote at p before any "<" and the end, or null. Linear over a parse: a search
-  // that fails leaves no quote of its kind before the "<" or the end it stopped at, where the tag ends.
-  const Unit* closingQuote(const Unit* p) const {
-    const unsigned quote = *p;
-    const Unit* s = p + 1;
-    while (at(s) != quote && at(s) != u'<' && at(s) != 0) ++s;
-    return at(s) == quote ? s : nullptr;
   }
 
   const Unit* position_;
@@ -599,7 +646,7 @@ class Parser {
 
   Answer openChild(int f, bool declaration, const Unit* at) {
     if (!storePendingRun(f, at)) return Answer::Stop;
-    Token name = tokens_.next();
+    Token name = tokens_.nextText();
     if (name.kind != TokenKind::Text) return fail(XmlErrorBadTagName);
     if (depth_ > xml_limits::kMaxDepth) return fail(XmlErrorTooDeep);
     if (document_->elements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
@@ -620,9 +667,8 @@ class Parser {
 
   Answer readEndTag(int f, const Unit* at) {
     if (!storePendingRun(f, at)) return Answer::Stop;
-    Token name = tokens_.next();
-    if (name.kind != TokenKind::Text || tokens_.next().kind != TokenKind::TagEnd)
-      return fail(XmlErrorBadEndTag);
+    Token name = tokens_.nextText();
+    if (name.kind != TokenKind::Text || !tokens_.nextIsTagEnd()) return fail(XmlErrorBadEndTag);
     pendingRun_ = tokens_.position();
     if (!matches(frames_[f], name)) {
       noteMissingEndTag(at);
@@ -642,6 +688,8 @@ class Parser {
 
   Answer stepTag(int f) {
     Frame& frame = frames_[f];
+    Answer answer;
+    if (!frame.element->isDeclaration && readPlainTag(frame, answer)) return answer;
     for (;;) {
       Token t = tokens_.next();
       switch (frame.state) {
@@ -675,6 +723,45 @@ class Parser {
           if (!addValuedAttribute(frame, t)) return Answer::Stop;
           frame.state = AttributeState::None;
           continue;
+      }
+    }
+  }
+
+  // The common tag, name="value" pairs up to ">" or "/>", read directly into *answer. Anything else
+  // answers false and leaves the attribute state and the position to the token rules of stepTag.
+  bool readPlainTag(Frame& frame, Answer& answer) {
+    for (;;) {
+      tokens_.skipBlanks();
+      const Unit* p = tokens_.position();
+      if (tokens_.at(p) == u'>') {
+        tokens_.moveTo(p + 1);
+        answer = enterContent(frame);
+        return true;
+      }
+      if (tokens_.at(p) == u'/' && tokens_.at(p + 1) == u'>') {
+        tokens_.moveTo(p + 2);
+        pendingRun_ = p + 2;
+        answer = Answer::Closed;
+        return true;
+      }
+      if (p == tokens_.end() || !(*p >= 128 || kStartsPlainText[*p])) return false;
+      frame.pendingName = tokens_.nextText();
+      frame.state = AttributeState::HaveName;
+      tokens_.skipBlanks();
+      if (tokens_.at(tokens_.position()) != u'=') return false;
+      tokens_.moveTo(tokens_.position() + 1);
+      frame.state = AttributeState::HaveEquals;
+      tokens_.skipBlanks();
+      const Unit* quote = tokens_.position();
+      if (tokens_.at(quote) != u'"' && tokens_.at(quote) != u'\'') return false;
+      const Unit* close = tokens_.closingQuote(quote);
+      if (!close) return false;
+      tokens_.moveTo(close + 1);
+      frame.state = AttributeState::None;
+      if (!addValuedAttribute(frame,
+                              Token{TokenKind::QuotedText, quote, static_cast<size_t>(close - quote + 1)})) {
+        answer = Answer::Stop;
+        return true;
       }
     }
   }
@@ -946,6 +1033,10 @@ XmlNode XmlReader::parseUnits(const void* start, const void* stop, XmlParseResul
   document.release();
   xml_detail::releaseElement(top);  // the parser's hold
   return tree;
+}
+
+void XmlReader::releaseMemory() {
+  xml_detail::releaseKeptBlock();
 }
 
 XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {
