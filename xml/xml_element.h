@@ -63,27 +63,38 @@ struct XmlDocument {
   size_t handles = 0;   // XmlNode handles to any element
 };
 
-// All arrays are in the document's arena, exactly sized when the element was closed.
+// 64 bytes. The arrays lie one after another in one block of the document's arena, exactly sized when
+// the element was closed: children, texts, raw sections, attributes, then the content order, which has
+// one entry for each child, text and raw section.
 struct XmlElement {
-  size_t references;
-  XmlDocument* document;
-  const WCHAR* name;  // NUL-terminated; null for the nameless top node
-  size_t nameLength;
-  XmlElement* parent;
-  bool isDeclaration;
+  uint32_t references;
   int line;  // where the element's "<" stands, 1-based; 0 for the nameless top node
   int column;
   int childCount;
   int textCount;
   int rawSectionCount;
   int attributeCount;
-  int contentCount;
-  XmlElement** children;
-  const WCHAR** texts;
-  XmlRawSection* rawSections;
-  XmlAttribute* attributes;
-  XmlContentItem* content;
+  bool isDeclaration;
+  XmlDocument* document;
+  const WCHAR* name;  // NUL-terminated; null for the nameless top node
+  XmlElement* parent;
+  void* arrays;
+
+  XmlElement** children() const { return static_cast<XmlElement**>(arrays); }
+  const WCHAR** texts() const { return after<const WCHAR*>(children() + childCount); }
+  XmlRawSection* rawSections() const { return after<XmlRawSection>(texts() + textCount); }
+  XmlAttribute* attributes() const { return after<XmlAttribute>(rawSections() + rawSectionCount); }
+  XmlContentItem* content() const { return after<XmlContentItem>(attributes() + attributeCount); }
+  int contentCount() const { return childCount + textCount + rawSectionCount; }
+
+ private:
+  // The array that starts where the one before it ends.
+  template <class T>
+  static T* after(const void* end) {
+    return static_cast<T*>(const_cast<void*>(end));
+  }
 };
+static_assert(sizeof(XmlElement) <= 64);
 
 // Frees the block kept from the last arena.
 void releaseKeptBlock();

@@ -78,7 +78,7 @@ void releaseElement(XmlElement* element) {
     XmlElement* e = dying.back();
     dying.pop_back();
     for (int i = 0; i < e->childCount; ++i) {
-      XmlElement* child = e->children[i];
+      XmlElement* child = e->children()[i];
       child->parent = nullptr;
       if (--child->references == 0) dying.push_back(child);
     }
@@ -155,14 +155,14 @@ int XmlNode::childCount() const {
 
 XmlNode XmlNode::child(int index) const {
   if (!element_ || index < 0 || index >= element_->childCount) return XmlNode();
-  return XmlNode(element_->children[index]);
+  return XmlNode(element_->children()[index]);
 }
 
 XmlNode XmlNode::findChild(const WCHAR* name, int* position) const {
   for (int i = startIndex(position); i < childCount(); ++i) {
-    if (!sameNameIgnoringCase(element_->children[i]->name, name)) continue;
+    if (!sameNameIgnoringCase(element_->children()[i]->name, name)) continue;
     if (position) *position = i + 1;
-    return XmlNode(element_->children[i]);
+    return XmlNode(element_->children()[i]);
   }
   return XmlNode();
 }
@@ -173,14 +173,14 @@ int XmlNode::attributeCount() const {
 
 const XmlAttribute* XmlNode::attributeAt(int index) const {
   if (index < 0 || index >= attributeCount()) return nullptr;
-  return &element_->attributes[index];
+  return &element_->attributes()[index];
 }
 
 const WCHAR* XmlNode::attribute(const WCHAR* name, int* position) const {
   for (int i = startIndex(position); i < attributeCount(); ++i) {
-    if (!sameNameIgnoringCase(element_->attributes[i].name, name)) continue;
+    if (!sameNameIgnoringCase(element_->attributes()[i].name, name)) continue;
     if (position) *position = i + 1;
-    return element_->attributes[i].value;
+    return element_->attributes()[i].value;
   }
   return nullptr;
 }
@@ -191,7 +191,7 @@ int XmlNode::textCount() const {
 
 const WCHAR* XmlNode::text(int index) const {
   if (index < 0 || index >= textCount()) return nullptr;
-  return element_->texts[index];
+  return element_->texts()[index];
 }
 
 int XmlNode::rawSectionCount() const {
@@ -200,14 +200,14 @@ int XmlNode::rawSectionCount() const {
 
 const XmlRawSection* XmlNode::rawSection(int index) const {
   if (index < 0 || index >= rawSectionCount()) return nullptr;
-  return &element_->rawSections[index];
+  return &element_->rawSections()[index];
 }
 
 int XmlNode::contentCount() const {
-  return element_ ? element_->contentCount : 0;
+  return element_ ? element_->contentCount() : 0;
 }
 
 XmlContentItem XmlNode::contentAt(int index) const {
   if (index < 0 || index >= contentCount()) return {XmlContentKind::Child, -1};
-  return element_->content[index];
+  return element_->content()[index];
 }

@@ -560,6 +560,7 @@ struct Frame {
   XmlElement* element = nullptr;
   const Unit* sourceName = nullptr;
   size_t sourceLength = 0;
+  size_t nameLength = 0;  // in UTF-16 units
   bool inContent = false;
   AttributeState state = AttributeState::None;
   Token<Unit> pendingName;
@@ -651,13 +652,15 @@ class Parser {
     if (depth_ > xml_limits::kMaxDepth) return fail(XmlErrorTooDeep);
     if (document_->elements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
-    XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
+    size_t nameLength = 0;
+    XmlElement* child = newElement(name.start, name.length, declaration, parent.element, &nameLength);
     lines_.at(at, child->line, child->column);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
     parent.children.push_back(child);
     if (frames_.size() == static_cast<size_t>(depth_)) frames_.emplace_back();
     Frame& frame = frames_[depth_++];
     frame.element = child;
+    frame.nameLength = nameLength;
     frame.sourceName = name.start;
     frame.sourceLength = name.length;
     frame.inContent = false;
@@ -888,29 +891,34 @@ class Parser {
     frame.lastTextJoined = false;
   }
 
-  // The element is complete (closed, or the parse stopped inside it): its arrays go to the arena.
+  // The element is complete (closed, or the parse stopped inside it): its arrays go to the arena, in
+  // one block.
   void closeFrame(int f) {
     Frame& frame = frames_[f];
     flushJoined(frame);
     XmlElement* e = frame.element;
-    e->children = moveToArena(frame.children, e->childCount);
-    e->rawSections = moveToArena(frame.rawSections, e->rawSectionCount);
-    e->attributes = moveToArena(frame.attributes, e->attributeCount);
-    e->content = moveToArena(frame.content, e->contentCount);
+    e->childCount = static_cast<int>(frame.children.size());
     e->textCount = static_cast<int>(frame.texts.size());
-    e->texts = document_->arena.allocate<const WCHAR*>(frame.texts.size());
-    for (size_t i = 0; i < frame.texts.size(); ++i) e->texts[i] = frame.texts[i].text;
+    e->rawSectionCount = static_cast<int>(frame.rawSections.size());
+    e->attributeCount = static_cast<int>(frame.attributes.size());
+    size_t bytes = frame.children.size() * sizeof(XmlElement*) + frame.texts.size() * sizeof(const WCHAR*) +
+                   frame.rawSections.size() * sizeof(XmlRawSection) +
+                   frame.attributes.size() * sizeof(XmlAttribute) +
+                   frame.content.size() * sizeof(XmlContentItem);
+    e->arrays = document_->arena.allocate<char>(bytes);
+    moveInto(frame.children, e->children());
+    for (size_t i = 0; i < frame.texts.size(); ++i) e->texts()[i] = frame.texts[i].text;
     frame.texts.clear();
+    moveInto(frame.rawSections, e->rawSections());
+    moveInto(frame.attributes, e->attributes());
+    moveInto(frame.content, e->content());
     frame.joined.clear();
   }
 
   template <class T>
-  T* moveToArena(std::vector<T>& items, int& count) {
-    count = static_cast<int>(items.size());
-    T* out = document_->arena.allocate<T>(items.size());
+  static void moveInto(std::vector<T>& items, T* out) {
     if (!items.empty()) std::memcpy(static_cast<void*>(out), items.data(), items.size() * sizeof(T));
     items.clear();
-    return out;
   }
 
   // The run converted to UTF-16 in the arena, NUL-terminated, its length in units into *length.
@@ -938,18 +946,16 @@ class Parser {
     return out;
   }
 
-  XmlElement* newElement(const Unit* name, size_t length, bool declaration, XmlElement* parent) {
+  // The name's length in UTF-16 units goes into *nameLength.
+  XmlElement* newElement(const Unit* name, size_t length, bool declaration, XmlElement* parent,
+                         size_t* nameLength = nullptr) {
     // Field by field: the arrays and their counts are set again when the element closes.
     XmlElement* e = document_->arena.allocate<XmlElement>(1);
-    e->childCount = e->textCount = e->rawSectionCount = e->attributeCount = e->contentCount = 0;
-    e->children = nullptr;
-    e->texts = nullptr;
-    e->rawSections = nullptr;
-    e->attributes = nullptr;
-    e->content = nullptr;
+    e->childCount = e->textCount = e->rawSectionCount = e->attributeCount = 0;
+    e->arrays = nullptr;
     e->references = 1;  // the parent's entry, or the parser's hold on the top node
     e->document = document_;
-    e->name = name ? copyString(name, length, &e->nameLength) : nullptr;
+    e->name = name ? copyString(name, length, nameLength) : nullptr;
     e->parent = parent;
     e->isDeclaration = declaration;
     e->line = e->column = 0;
@@ -962,12 +968,14 @@ class Parser {
   bool matches(const Frame& frame, const Token& name) {
     const XmlElement* e = frame.element;
     if (!e->name) return false;
-    if (frame.sourceLength == name.length &&
-        std::equal(name.start, name.start + name.length, frame.sourceName))
-      return true;
+    if (frame.sourceLength == name.length) {
+      size_t i = 0;
+      while (i < name.length && name.start[i] == frame.sourceName[i]) ++i;
+      if (i == name.length) return true;
+    }
     scratch_.resize(name.length + 1);
     size_t n = Encoding::convert(name.start, name.length, scratch_.data());
-    return n == e->nameLength && _wcsnicmp(e->name, scratch_.data(), n) == 0;
+    return n == frame.nameLength && _wcsnicmp(e->name, scratch_.data(), n) == 0;
   }
 
   const Unit* text_;
@@ -1029,7 +1037,7 @@ XmlNode XmlReader::parseUnits(const void* start, const void* stop, XmlParseResul
   bool onlyOneChild =
       top->childCount == 1 && top->textCount == 0 && top->rawSectionCount == 0 && top->attributeCount == 0;
   // From here the handles own the document: the last one to go frees it.
-  XmlNode tree(onlyOneChild ? top->children[0] : top);
+  XmlNode tree(onlyOneChild ? top->children()[0] : top);
   document.release();
   xml_detail::releaseElement(top);  // the parser's hold
   return tree;
