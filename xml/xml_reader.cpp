@@ -96,29 +96,48 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
 // UTF-16 units of a run. Runs always start and end at ASCII markup or at the end of the input, where
 // every decoder is between two characters, so converting runs gives what converting the whole would.
 
-// Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector (or a word) at a
-// time; the vector may write up to 16 units into out whatever it answers: the callers' room always
-// holds them, since no encoding gives more units than it takes bytes.
+// Widens the ASCII units at the front of [s, s + n) into out, up to the first "&" when kStopAtAmp is
+// set; answers how many. A vector (or a word) at a time; the vector may write up to 16 units into out
+// whatever it answers: the callers' room always holds them, since no encoding gives more units than it
+// takes bytes.
+template <bool kStopAtAmp = false>
 [[gnu::always_inline]] inline size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
+  const __m128i amp = _mm_set1_epi8('&');
   for (; i + 16 <= n; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
-    if (int mask = _mm_movemask_epi8(x)) return i + std::countr_zero(static_cast<unsigned>(mask));
+    int mask = _mm_movemask_epi8(kStopAtAmp ? _mm_or_si128(x, _mm_cmpeq_epi8(x, amp)) : x);
+    if (mask) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
 #else
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     std::memcpy(&word, s + i, 8);
+    uint64_t amps = word ^ 0x2626262626262626u;
     if (word & 0x8080808080808080u) break;
+    if (kStopAtAmp && ((amps - 0x0101010101010101u) & ~amps & 0x8080808080808080u)) break;
     for (int k = 0; k < 8; ++k) out[i + k] = s[i + k];
   }
 #endif
-  while (i < n && s[i] < 0x80) out[i] = s[i], ++i;
+  while (i < n && s[i] < 0x80 && !(kStopAtAmp && s[i] == u'&')) out[i] = s[i], ++i;
   return i;
+}
+
+// What a conversion up to an "&" read and wrote.
+struct Converted {
+  size_t read;
+  size_t written;
+};
+
+// Converts [s, s + n) up to its first "&" by searching for it first.
+template <class Encoding, class Unit = typename Encoding::Unit>
+Converted convertToAmpBySearch(const Unit* s, size_t n, char16_t* out) {
+  size_t read = findEither<Unit>(s, s + n, u'&', u'&') - s;
+  return {read, Encoding::convert(s, read, out)};
 }
 
 // Widens [s, s + n) into out when it is short and all ASCII, as names and values nearly always are;
@@ -143,6 +162,9 @@ struct Utf16Units {
     return n;
   }
   static size_t count(const char16_t*, size_t n) { return n; }
+  static Converted convertToAmp(const char16_t* s, size_t n, char16_t* out) {
+    return convertToAmpBySearch<Utf16Units>(s, n, out);
+  }
 };
 
 // UTF-8: ASCII and well-formed two- and three-byte sequences here; anything else (four-byte sequences,
@@ -151,27 +173,35 @@ struct Utf8Units {
   using Unit = unsigned char;
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
     if (widenShortAscii(s, n, out)) return n;
+    return run<false>(s, n, out).written;
+  }
+  // Converts up to the first "&" in the same pass.
+  static Converted convertToAmp(const unsigned char* s, size_t n, char16_t* out) {
+    return run<true>(s, n, out);
+  }
+
+  template <bool kStopAtAmp>
+  static Converted run(const unsigned char* s, size_t n, char16_t* out) {
     size_t i = 0, o = 0;
     while (i < n) {
       unsigned b0 = s[i];
       if (b0 < 0x80) {
         // A lone blank between words by itself, longer ASCII a vector at a time.
-        if (i + 1 == n || s[i + 1] >= 0x80) {
-          out[o++] = static_cast<char16_t>(b0);
-          ++i;
-          continue;
+        if (kStopAtAmp && b0 == u'&') break;
+        out[o++] = static_cast<char16_t>(b0);
+        ++i;
+        if (i < n && s[i] < 0x80) {
+          size_t ascii = widenAscii<kStopAtAmp>(s + i, n - i, out + o);
+          i += ascii, o += ascii;
         }
-        size_t ascii = widenAscii(s + i, n - i, out + o);
-        i += ascii, o += ascii;
-        continue;
-      }
-      if (size_t chars = widenTwoByteRun(s + i, n - i, out + o)) {
-        i += 2 * chars, o += chars;
         continue;
       }
       if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+        // The first of a two-byte run here, the rest of it eight or four at a time.
         out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
         i += 2;
+        size_t chars = widenTwoByteRun(s + i, n - i, out + o);
+        i += 2 * chars, o += chars;
       } else if (isThreeByte(s, n, i)) {
         out[o++] = static_cast<char16_t>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
         i += 3;
@@ -181,7 +211,7 @@ struct Utf8Units {
         i = end;
       }
     }
-    return o;
+    return {i, o};
   }
   // Decodes the two-byte sequences (Cyrillic, Greek, accented Latin) at the front of [s, s + n), eight
   // or four at a time; answers how many. Leads C0 and C1 would be overlong: their five payload bits
@@ -255,6 +285,9 @@ struct CodePageUnits {
     return n;
   }
   static size_t count(const unsigned char*, size_t n) { return n; }
+  static Converted convertToAmp(const unsigned char* s, size_t n, char16_t* out) {
+    return convertToAmpBySearch<CodePageUnits>(s, n, out);
+  }
 };
 
 // ---- Raw sections ----------------------------------------------------------------------------
@@ -464,12 +497,13 @@ ptrdiff_t decodeEntities(const Unit* s, size_t length, char16_t* out) {
   const Unit* end = s + length;
   char16_t* o = out;
   for (;;) {
-    const Unit* amp = findEither<Unit>(s, end, u'&', u'&');
-    o += Encoding::convert(s, amp - s, o);
-    if (amp == end) return o - out;
-    size_t used = decodeReference(amp, end, o++);
+    Converted part = Encoding::convertToAmp(s, end - s, o);
+    s += part.read;
+    o += part.written;
+    if (s == end) return o - out;
+    size_t used = decodeReference(s, end, o++);
     if (used == 0) return -1;
-    s = amp + used;
+    s += used;
   }
 }
 
