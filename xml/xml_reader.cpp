@@ -883,10 +883,14 @@ class Parser {
 
   // Stores the pending text run, ending at end, into the element of frame f; false, with the code set, for
   // a bad entity or one item too many.
-  bool storePendingRun(int f, const Unit* end) {
+  [[gnu::always_inline]] bool storePendingRun(int f, const Unit* end) {
     const Unit* s = pendingRun_;
-    if (!s) return true;
     pendingRun_ = nullptr;
+    if (!s || s == end) return true;  // nothing pending, or markup right after markup
+    return storeRun(f, s, end);
+  }
+
+  bool storeRun(int f, const Unit* s, const Unit* end) {
     while (s < end && isSpace(*s)) ++s;
     while (end > s && isSpace(end[-1])) --end;
     if (s == end) return true;
@@ -975,7 +979,7 @@ class Parser {
 
   const WCHAR* finishString(char16_t* out, size_t room, size_t n, size_t* length) {
     out[n] = 0;
-    document_->arena.shrinkLast(out, room + 1, n + 1);
+    if (n != room) document_->arena.shrinkLast(out, room + 1, n + 1);
     if (length) *length = n;
     return out;
   }
