@@ -158,7 +158,11 @@ size_t nonAsciiEnd(const unsigned char* s, size_t n, size_t i) {
 struct Utf16Units {
   using Unit = char16_t;
   static size_t convert(const char16_t* s, size_t n, char16_t* out) {
-    std::memcpy(out, s, n * sizeof(char16_t));
+    if (n > 16) {
+      std::memcpy(out, s, n * sizeof(char16_t));
+      return n;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = s[i];  // names and short values: no call
     return n;
   }
   static size_t count(const char16_t*, size_t n) { return n; }
