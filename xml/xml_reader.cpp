@@ -619,8 +619,8 @@ class Parser {
   using Token = ::Token<Unit>;
   using Frame = ::Frame<Unit>;
 
-  Parser(const Unit* text, const Unit* end, XmlDocument* document)
-      : text_(text), tokens_(text, end), lines_(text), document_(document) {}
+  Parser(const Unit* text, const Unit* end, XmlDocument* document, bool positions)
+      : text_(text), tokens_(text, end), lines_(text), document_(document), positions_(positions) {}
 
   // Runs the whole parse; answers the nameless top node (one reference) and the code.
   XmlElement* run() {
@@ -692,7 +692,7 @@ class Parser {
     Frame& parent = frames_[f];
     size_t nameLength = 0;
     XmlElement* child = newElement(name.start, name.length, declaration, parent.element, &nameLength);
-    lines_.at(at, child->line, child->column);
+    if (positions_) lines_.at(at, child->line, child->column);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
     parent.children.push_back(child);
     if (frames_.size() == static_cast<size_t>(depth_)) frames_.emplace_back();
@@ -1000,7 +1000,7 @@ class Parser {
     e->name = name ? copyString(name, length, nameLength) : nullptr;
     e->parent = parent;
     e->isDeclaration = declaration;
-    e->line = e->column = 0;
+    e->line = e->column = 0;  // noted by the parse when asked for positions
     ++document_->elements;
     return e;
   }
@@ -1024,6 +1024,7 @@ class Parser {
   Tokenizer<Unit> tokens_;
   LineCounter<Encoding> lines_;
   XmlDocument* document_;
+  bool positions_;
   XmlElement* top_ = nullptr;
   std::vector<Frame> frames_;
   int depth_ = 0;
@@ -1040,13 +1041,13 @@ class Parser {
 template <class Encoding, class Unit = typename Encoding::Unit>
 void fillResult(XmlParseResult* result, XmlError code, const Unit* text, const Unit* at) {
   if (!result) return;
-  *result = XmlParseResult{code, 0, 0};
+  *result = XmlParseResult{code, 0, 0, result->elementPositions};
   if (code == XmlErrorNone || !at) return;
   LineCounter<Encoding>(text).at(at, result->line, result->column);
 }
 
 XmlNode failure(XmlParseResult* result, XmlError code) {
-  if (result) *result = XmlParseResult{code, 0, 0};
+  if (result) *result = XmlParseResult{code, 0, 0, result->elementPositions};
   return XmlNode();
 }
 
@@ -1066,7 +1067,7 @@ XmlNode XmlReader::parseUnits(const void* start, const void* stop, XmlParseResul
   const Unit* at;
   try {
     document = std::make_unique<XmlDocument>((end - text) * sizeof(Unit));
-    Parser<Encoding> parser(text, end, document.get());
+    Parser<Encoding> parser(text, end, document.get(), result && result->elementPositions);
     top = parser.run();
     if (top->childCount == 0) parser.setCode(XmlErrorNoElement);
     code = parser.code();

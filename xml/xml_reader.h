@@ -33,6 +33,9 @@ struct XmlParseResult {
   XmlError error = XmlErrorNoText;
   int line = 0;
   int column = 0;
+  // Set by the caller: every element notes where it stands (XmlNode::line and column). Tools that point
+  // at records ask for it; the program's loaders do not, and spare the counting.
+  bool elementPositions = false;
 };
 
 // An attribute: name as written; value with entities decoded and quotes removed, null when written
@@ -80,7 +83,8 @@ class XmlNode {
   // True for an element opened with "<?"; false for the empty node.
   bool isDeclaration() const;
   // Where the element's "<" stands in the decoded text, 1-based, counted as the parse result's
-  // position is; 0 for the empty node and the nameless top node.
+  // position is, when the parse was asked for element positions; else 0, as for the empty node and the
+  // nameless top node.
   int line() const;
   int column() const;
   // The containing element; the empty node for the top node, a detached element and the empty node.

@@ -39,6 +39,7 @@ std::ostream& operator<<(std::ostream& out, const Parsed& p) {
 
 Parsed parsedBuffer(const void* bytes, size_t size) {
   XmlParseResult result;
+  result.elementPositions = true;
   XmlNode tree = XmlReader::parseBuffer(bytes, size, &result);
   return {result.error, result.line, result.column, outline(tree, true)};
 }
@@ -84,6 +85,7 @@ Parsed reference(const std::string& bytes) {
   if (bytes.empty()) return {XmlErrorEmptyFile, 0, 0, u"(empty)"};
   std::u16string text = wholeText(bytes);
   XmlParseResult result;
+  result.elementPositions = true;
   XmlNode tree = XmlReader::parseText(text.c_str(), &result);
   return {result.error, result.line, result.column, outline(tree, true)};
 }

@@ -141,7 +141,10 @@ TEST(XmlReaderTest, ReportsLineAndColumn) {
 
 // Elements know where their "<" stands, counted as error positions are, so tools can point at records.
 TEST(XmlReaderTest, ElementsKnowTheirLineAndColumn) {
-  XmlNode top = parse(u"<?xml version=\"1.0\"?>\n<list>\n  <item id=\"1\"/>\r\n\t<item>\n<x/></item></list>");
+  XmlParseResult positions;
+  positions.elementPositions = true;
+  XmlNode top = parse(u"<?xml version=\"1.0\"?>\n<list>\n  <item id=\"1\"/>\r\n\t<item>\n<x/></item></list>",
+                      &positions);
   XmlNode list = top.child(0);
   EXPECT_EQ(top.line(), 1);
   EXPECT_EQ(top.column(), 1);
@@ -152,7 +155,13 @@ TEST(XmlReaderTest, ElementsKnowTheirLineAndColumn) {
   EXPECT_EQ(list.child(1).line(), 4);
   EXPECT_EQ(list.child(1).column(), 2);
   EXPECT_EQ(list.child(1).child(0).line(), 5);
-  EXPECT_EQ(parse(u"<a/><b/>").line(), 0);  // the nameless top node stands nowhere
+  // In UTF-8 the column counts UTF-16 units, as in the decoded text: "<a>ПП" before <b/> is 5.
+  const char utf8[] = "\xEF\xBB\xBF<a>\n<x/>\xD0\x9F\xD0\x9F<b/></a>";
+  XmlNode a = XmlReader::parseBuffer(utf8, sizeof utf8 - 1, &positions);
+  EXPECT_EQ(a.child(1).line(), 2);
+  EXPECT_EQ(a.child(1).column(), 7);
+  EXPECT_EQ(parse(u"<a/><b/>", &positions).line(), 0);    // the nameless top node stands nowhere
+  EXPECT_EQ(parse(u"<a>\n<b/></a>").child(0).line(), 0);  // not asked for
   EXPECT_EQ(XmlNode().column(), 0);
 }
 TEST(XmlReaderTest, QueriesByIndexNameAndPosition) {
