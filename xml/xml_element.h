@@ -14,10 +14,14 @@
 namespace xml_detail {
 
 // Bump allocator in blocks, freed as a whole. The first block is sized from the input; later ones are
-// an eighth of it, at least 1 MiB.
+// an eighth of it, at least 1 MiB. The first block of a freed arena is kept for the next one (see
+// XmlReader::releaseMemory).
 class XmlArena {
  public:
   explicit XmlArena(size_t firstBlock) : nextBlock_(firstBlock) {}
+  ~XmlArena();
+  XmlArena(const XmlArena&) = delete;
+  XmlArena& operator=(const XmlArena&) = delete;
 
   // Uninitialised room for count objects of T; null for none.
   template <class T>
@@ -46,6 +50,7 @@ class XmlArena {
   static constexpr size_t kAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
   void newBlock(size_t atLeast);
   std::vector<std::unique_ptr<char[]>> blocks_;
+  size_t firstSize_ = 0;
   char* next_ = nullptr;
   size_t left_ = 0;
   size_t nextBlock_;
@@ -58,27 +63,41 @@ struct XmlDocument {
   size_t handles = 0;   // XmlNode handles to any element
 };
 
-// All arrays are in the document's arena, exactly sized when the element was closed.
+// 64 bytes. The arrays lie one after another in one block of the document's arena, exactly sized when
+// the element was closed: children, texts, raw sections, attributes, then the content order, which has
+// one entry for each child, text and raw section.
 struct XmlElement {
-  size_t references;
-  XmlDocument* document;
-  const WCHAR* name;  // NUL-terminated; null for the nameless top node
-  size_t nameLength;
-  XmlElement* parent;
-  bool isDeclaration;
+  uint32_t references;
   int line;  // where the element's "<" stands, 1-based; 0 for the nameless top node
   int column;
   int childCount;
   int textCount;
   int rawSectionCount;
   int attributeCount;
-  int contentCount;
-  XmlElement** children;
-  const WCHAR** texts;
-  XmlRawSection* rawSections;
-  XmlAttribute* attributes;
-  XmlContentItem* content;
+  bool isDeclaration;
+  XmlDocument* document;
+  const WCHAR* name;  // NUL-terminated; null for the nameless top node
+  XmlElement* parent;
+  void* arrays;
+
+  XmlElement** children() const { return static_cast<XmlElement**>(arrays); }
+  const WCHAR** texts() const { return after<const WCHAR*>(children() + childCount); }
+  XmlRawSection* rawSections() const { return after<XmlRawSection>(texts() + textCount); }
+  XmlAttribute* attributes() const { return after<XmlAttribute>(rawSections() + rawSectionCount); }
+  XmlContentItem* content() const { return after<XmlContentItem>(attributes() + attributeCount); }
+  int contentCount() const { return childCount + textCount + rawSectionCount; }
+
+ private:
+  // The array that starts where the one before it ends.
+  template <class T>
+  static T* after(const void* end) {
+    return static_cast<T*>(const_cast<void*>(end));
+  }
 };
+static_assert(sizeof(XmlElement) <= 64);
+
+// Frees the block kept from the last arena.
+void releaseKeptBlock();
 
 // Drops one reference; the last one detaches the element's children, and those left without reference
 // in turn (without recursion, so any depth is safe). Memory stays with the document.

@@ -1,6 +1,7 @@
 // XmlNode: the shared handle to an element, its queries, and the release of elements.
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/win_system.h"
@@ -8,12 +9,66 @@
 
 namespace xml_detail {
 
+namespace {
+
+// The first block of the last arena freed, up to kKeptBlockLimit, kept for the next parse: a program
+// reading files one after another so reuses its pages instead of taking fresh ones from the system
+// (which the C library hands back whenever a large block is freed). Never destroyed, so that a tree
+// freed during exit finds it.
+constexpr size_t kKeptBlockLimit = size_t{16} << 20;
+struct KeptBlock {
+  std::mutex lock;
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+KeptBlock& keptBlock() {
+  static KeptBlock* kept = new KeptBlock;
+  return *kept;
+}
+
+}  // namespace
+
+XmlArena::~XmlArena() {
+  if (blocks_.empty() || firstSize_ > kKeptBlockLimit) return;
+  KeptBlock& kept = keptBlock();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  if (kept.size >= firstSize_) return;
+  kept.data = std::move(blocks_.front());
+  kept.size = firstSize_;
+}
+
 void XmlArena::newBlock(size_t atLeast) {
   size_t size = atLeast > nextBlock_ ? atLeast : nextBlock_;
-  if (blocks_.empty()) nextBlock_ = std::max(size_t{1} << 20, nextBlock_ / 8);
-  blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  if (blocks_.empty()) {
+    nextBlock_ = std::max(size_t{1} << 20, nextBlock_ / 8);
+    std::unique_ptr<char[]> block;
+    {
+      // A kept block of up to twice the size is taken. One too small is freed first, so that the two
+      // are never held at once; one far too large stays for a larger input.
+      KeptBlock& kept = keptBlock();
+      std::lock_guard<std::mutex> hold(kept.lock);
+      if (kept.size >= size && kept.size / 2 <= size) {
+        block = std::move(kept.data);
+        size = std::exchange(kept.size, 0);
+      } else if (kept.size < size) {
+        kept.data.reset();
+        kept.size = 0;
+      }
+    }
+    blocks_.push_back(block ? std::move(block) : std::make_unique_for_overwrite<char[]>(size));
+    firstSize_ = size;
+  } else {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+  }
   next_ = blocks_.back().get();
   left_ = size;
+}
+
+void releaseKeptBlock() {
+  KeptBlock& kept = keptBlock();
+  std::lock_guard<std::mutex> hold(kept.lock);
+  kept.data.reset();
+  kept.size = 0;
 }
 
 void releaseElement(XmlElement* element) {
@@ -23,7 +78,7 @@ void releaseElement(XmlElement* element) {
     XmlElement* e = dying.back();
     dying.pop_back();
     for (int i = 0; i < e->childCount; ++i) {
-      XmlElement* child = e->children[i];
+      XmlElement* child = e->children()[i];
       child->parent = nullptr;
       if (--child->references == 0) dying.push_back(child);
     }
@@ -100,14 +155,14 @@ int XmlNode::childCount() const {
 
 XmlNode XmlNode::child(int index) const {
   if (!element_ || index < 0 || index >= element_->childCount) return XmlNode();
-  return XmlNode(element_->children[index]);
+  return XmlNode(element_->children()[index]);
 }
 
 XmlNode XmlNode::findChild(const WCHAR* name, int* position) const {
   for (int i = startIndex(position); i < childCount(); ++i) {
-    if (!sameNameIgnoringCase(element_->children[i]->name, name)) continue;
+    if (!sameNameIgnoringCase(element_->children()[i]->name, name)) continue;
     if (position) *position = i + 1;
-    return XmlNode(element_->children[i]);
+    return XmlNode(element_->children()[i]);
   }
   return XmlNode();
 }
@@ -118,14 +173,14 @@ int XmlNode::attributeCount() const {
 
 const XmlAttribute* XmlNode::attributeAt(int index) const {
   if (index < 0 || index >= attributeCount()) return nullptr;
-  return &element_->attributes[index];
+  return &element_->attributes()[index];
 }
 
 const WCHAR* XmlNode::attribute(const WCHAR* name, int* position) const {
   for (int i = startIndex(position); i < attributeCount(); ++i) {
-    if (!sameNameIgnoringCase(element_->attributes[i].name, name)) continue;
+    if (!sameNameIgnoringCase(element_->attributes()[i].name, name)) continue;
     if (position) *position = i + 1;
-    return element_->attributes[i].value;
+    return element_->attributes()[i].value;
   }
   return nullptr;
 }
@@ -136,7 +191,7 @@ int XmlNode::textCount() const {
 
 const WCHAR* XmlNode::text(int index) const {
   if (index < 0 || index >= textCount()) return nullptr;
-  return element_->texts[index];
+  return element_->texts()[index];
 }
 
 int XmlNode::rawSectionCount() const {
@@ -145,14 +200,14 @@ int XmlNode::rawSectionCount() const {
 
 const XmlRawSection* XmlNode::rawSection(int index) const {
   if (index < 0 || index >= rawSectionCount()) return nullptr;
-  return &element_->rawSections[index];
+  return &element_->rawSections()[index];
 }
 
 int XmlNode::contentCount() const {
-  return element_ ? element_->contentCount : 0;
+  return element_ ? element_->contentCount() : 0;
 }
 
 XmlContentItem XmlNode::contentAt(int index) const {
   if (index < 0 || index >= contentCount()) return {XmlContentKind::Child, -1};
-  return element_->content[index];
+  return element_->content()[index];
 }

@@ -39,9 +39,20 @@ constexpr std::array<bool, 128> kEndsText = [] {
   return table;
 }();
 
-bool endsText(unsigned c) {
-  return c < 128 && kEndsText[c];
-}
+// Characters that may end a Text token: those above and "/", which ends it when ">" follows.
+constexpr std::array<bool, 128> kMayEndText = [] {
+  std::array<bool, 128> table = kEndsText;
+  table['/'] = true;
+  return table;
+}();
+
+// Characters that start a Text token whatever follows: none of the above, and no quote (which may start
+// quoted text instead).
+constexpr std::array<bool, 128> kStartsPlainText = [] {
+  std::array<bool, 128> table{};
+  for (int c = 0; c < 128; ++c) table[c] = !kMayEndText[c] && c != '"' && c != '\'';
+  return table;
+}();
 
 // ---- Searching -------------------------------------------------------------------------------
 
@@ -85,29 +96,57 @@ const Unit* findEither(const Unit* p, const Unit* end, Unit a, Unit b) {
 // UTF-16 units of a run. Runs always start and end at ASCII markup or at the end of the input, where
 // every decoder is between two characters, so converting runs gives what converting the whole would.
 
-// Widens the ASCII units at the front of [s, s + n) into out; answers how many. A vector (or a word) at a
-// time; the vector may write up to 16 units into out whatever it answers: the callers' room always
-// holds them, since no encoding gives more units than it takes bytes.
+// Widens the ASCII units at the front of [s, s + n) into out, up to the first "&" when kStopAtAmp is
+// set; answers how many. A vector (or a word) at a time; the vector may write up to 16 units into out
+// whatever it answers: the callers' room always holds them, since no encoding gives more units than it
+// takes bytes.
+template <bool kStopAtAmp = false>
 [[gnu::always_inline]] inline size_t widenAscii(const unsigned char* s, size_t n, char16_t* out) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
+  const __m128i amp = _mm_set1_epi8('&');
   for (; i + 16 <= n; i += 16) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(x, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(x, zero));
-    if (int mask = _mm_movemask_epi8(x)) return i + std::countr_zero(static_cast<unsigned>(mask));
+    int mask = _mm_movemask_epi8(kStopAtAmp ? _mm_or_si128(x, _mm_cmpeq_epi8(x, amp)) : x);
+    if (mask) return i + std::countr_zero(static_cast<unsigned>(mask));
   }
 #else
   for (; i + 8 <= n; i += 8) {
     uint64_t word;
     std::memcpy(&word, s + i, 8);
+    uint64_t amps = word ^ 0x2626262626262626u;
     if (word & 0x8080808080808080u) break;
+    if (kStopAtAmp && ((amps - 0x0101010101010101u) & ~amps & 0x8080808080808080u)) break;
     for (int k = 0; k < 8; ++k) out[i + k] = s[i + k];
   }
 #endif
-  while (i < n && s[i] < 0x80) out[i] = s[i], ++i;
+  while (i < n && s[i] < 0x80 && !(kStopAtAmp && s[i] == u'&')) out[i] = s[i], ++i;
   return i;
+}
+
+// What a conversion up to an "&" read and wrote.
+struct Converted {
+  size_t read;
+  size_t written;
+};
+
+// Converts [s, s + n) up to its first "&" by searching for it first.
+template <class Encoding, class Unit = typename Encoding::Unit>
+Converted convertToAmpBySearch(const Unit* s, size_t n, char16_t* out) {
+  size_t read = findEither<Unit>(s, s + n, u'&', u'&') - s;
+  return {read, Encoding::convert(s, read, out)};
+}
+
+// Widens [s, s + n) into out when it is short and all ASCII, as names and values nearly always are;
+// answers whether it did.
+[[gnu::always_inline]] inline bool widenShortAscii(const unsigned char* s, size_t n, char16_t* out) {
+  if (n > 16) return false;
+  unsigned high = 0;
+  for (size_t i = 0; i < n; ++i) high |= out[i] = s[i];
+  return high < 0x80;
 }
 
 // Where the non-ASCII units from s[i] on end.
@@ -119,10 +158,17 @@ size_t nonAsciiEnd(const unsigned char* s, size_t n, size_t i) {
 struct Utf16Units {
   using Unit = char16_t;
   static size_t convert(const char16_t* s, size_t n, char16_t* out) {
-    std::memcpy(out, s, n * sizeof(char16_t));
+    if (n > 16) {
+      std::memcpy(out, s, n * sizeof(char16_t));
+      return n;
+    }
+    for (size_t i = 0; i < n; ++i) out[i] = s[i];  // names and short values: no call
     return n;
   }
   static size_t count(const char16_t*, size_t n) { return n; }
+  static Converted convertToAmp(const char16_t* s, size_t n, char16_t* out) {
+    return convertToAmpBySearch<Utf16Units>(s, n, out);
+  }
 };
 
 // UTF-8: ASCII and well-formed two- and three-byte sequences here; anything else (four-byte sequences,
@@ -130,27 +176,36 @@ struct Utf16Units {
 struct Utf8Units {
   using Unit = unsigned char;
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
+    if (widenShortAscii(s, n, out)) return n;
+    return run<false>(s, n, out).written;
+  }
+  // Converts up to the first "&" in the same pass.
+  static Converted convertToAmp(const unsigned char* s, size_t n, char16_t* out) {
+    return run<true>(s, n, out);
+  }
+
+  template <bool kStopAtAmp>
+  static Converted run(const unsigned char* s, size_t n, char16_t* out) {
     size_t i = 0, o = 0;
     while (i < n) {
       unsigned b0 = s[i];
       if (b0 < 0x80) {
         // A lone blank between words by itself, longer ASCII a vector at a time.
-        if (i + 1 == n || s[i + 1] >= 0x80) {
-          out[o++] = static_cast<char16_t>(b0);
-          ++i;
-          continue;
+        if (kStopAtAmp && b0 == u'&') break;
+        out[o++] = static_cast<char16_t>(b0);
+        ++i;
+        if (i < n && s[i] < 0x80) {
+          size_t ascii = widenAscii<kStopAtAmp>(s + i, n - i, out + o);
+          i += ascii, o += ascii;
         }
-        size_t ascii = widenAscii(s + i, n - i, out + o);
-        i += ascii, o += ascii;
-        continue;
-      }
-      if (size_t chars = widenTwoByteRun(s + i, n - i, out + o)) {
-        i += 2 * chars, o += chars;
         continue;
       }
       if (b0 >= 0xC2 && b0 < 0xE0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+        // The first of a two-byte run here, the rest of it eight or four at a time.
         out[o++] = static_cast<char16_t>((b0 & 0x1F) << 6 | (s[i + 1] & 0x3F));
         i += 2;
+        size_t chars = widenTwoByteRun(s + i, n - i, out + o);
+        i += 2 * chars, o += chars;
       } else if (isThreeByte(s, n, i)) {
         out[o++] = static_cast<char16_t>((b0 & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F));
         i += 3;
@@ -160,7 +215,7 @@ struct Utf8Units {
         i = end;
       }
     }
-    return o;
+    return {i, o};
   }
   // Decodes the two-byte sequences (Cyrillic, Greek, accented Latin) at the front of [s, s + n), eight
   // or four at a time; answers how many. Leads C0 and C1 would be overlong: their five payload bits
@@ -193,9 +248,19 @@ struct Utf8Units {
     return i / 2;
   }
   static size_t count(const unsigned char* s, size_t n) {
-    return n == 0 ? 0
-                  : MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(s), static_cast<int>(n), nullptr,
-                                        0);
+    if (isAscii(s, n)) return n;
+    return MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(s), static_cast<int>(n), nullptr, 0);
+  }
+  static bool isAscii(const unsigned char* s, size_t n) {
+    size_t i = 0;
+    uint64_t high = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      high |= word;
+    }
+    for (; i < n; ++i) high |= s[i];
+    return (high & 0x8080808080808080u) == 0;
   }
   static bool isThreeByte(const unsigned char* s, size_t n, size_t i) {
     unsigned b0 = s[i];
@@ -213,6 +278,7 @@ struct Utf8Units {
 struct CodePageUnits {
   using Unit = unsigned char;
   static size_t convert(const unsigned char* s, size_t n, char16_t* out) {
+    if (widenShortAscii(s, n, out)) return n;
     size_t i = 0;
     while (i < n) {
       i += widenAscii(s + i, n - i, out + i);
@@ -223,6 +289,9 @@ struct CodePageUnits {
     return n;
   }
   static size_t count(const unsigned char*, size_t n) { return n; }
+  static Converted convertToAmp(const unsigned char* s, size_t n, char16_t* out) {
+    return convertToAmpBySearch<CodePageUnits>(s, n, out);
+  }
 };
 
 // ---- Raw sections ----------------------------------------------------------------------------
@@ -277,6 +346,34 @@ class Tokenizer {
   // next token that counts starts at the next "<" or at the end.
   void skipToMarkup() { position_ = findEither<Unit>(position_, end_, u'<', 0); }
 
+  void skipBlanks() {
+    while (position_ < end_ && isSpace(*position_)) ++position_;
+  }
+
+  // A Text token that starts right at the position with a character that can start nothing else, read
+  // directly; else the next token by the full rules. Names and attributes nearly always start so.
+  [[gnu::always_inline]] Token<Unit> nextText() {
+    const Unit* p = position_;
+    if (p == end_ || !(*p >= 128 || kStartsPlainText[*p])) return next();
+    return text(p);
+  }
+
+  // Takes a ">" right at the position, or else the next token: whether it is TagEnd.
+  bool nextIsTagEnd() {
+    if (at(position_) != u'>') return next().kind == TokenKind::TagEnd;
+    ++position_;
+    return true;
+  }
+
+  // The partner of the quote at p before any "<" and the end, or null. Linear over a parse: a search
+  // that fails leaves no quote of its kind before the "<" or the end it stopped at, where the tag ends.
+  const Unit* closingQuote(const Unit* p) const {
+    const unsigned quote = *p;
+    const Unit* s = p + 1;
+    while (s < end_ && *s != quote && *s != u'<' && *s != 0) ++s;
+    return at(s) == quote ? s : nullptr;
+  }
+
   // Length of mark when the text at p starts with it, else 0.
   size_t startsWith(const Unit* p, const char16_t* mark) const {
     size_t i = 0;
@@ -294,7 +391,7 @@ class Tokenizer {
     }
   }
 
-  Token<Unit> next() {
+  [[gnu::always_inline]] Token<Unit> next() {
     const Unit* p = position_;
     while (isSpace(at(p))) ++p;
     Token<Unit> t;
@@ -321,29 +418,26 @@ class Tokenizer {
     if (c == u'/' && at(p + 1) == u'>') return finish(t, TokenKind::ShortClose, 2);
     if (c == u'=') return finish(t, TokenKind::Equals, 1);
     if (c == u'>') return finish(t, TokenKind::TagEnd, 1);
-    const Unit* e = p;
-    while (!endsText(at(e)) && !(at(e) == u'/' && at(e + 1) == u'>')) ++e;
-    t.kind = TokenKind::Text;
-    t.length = e - p;
-    position_ = isSpace(at(e)) ? e + 1 : e;
-    return t;
+    return text(p);
   }
 
  private:
+  // The Text token at p: up to a blank, markup, "=", "/>" or the end; a blank after it is consumed.
+  [[gnu::always_inline]] Token<Unit> text(const Unit* p) {
+    const Unit* e = p;
+    for (; e < end_; ++e) {
+      unsigned c = *e;
+      if (c < 128 && kMayEndText[c] && (c != u'/' || at(e + 1) == u'>')) break;
+    }
+    position_ = isSpace(at(e)) ? e + 1 : e;
+    return Token<Unit>{TokenKind::Text, p, static_cast<size_t>(e - p)};
+  }
+
   Token<Unit> finish(Token<Unit> t, TokenKind kind, size_t length) {
     t.kind = kind;
     t.length = length;
     position_ = t.start + length;
     return t;
-  }
-
-  // The partner of the quote at p before any "<" and the end, or null. Linear over a parse: a search
-  // that fails leaves no quote of its kind before the "<" or the end it stopped at, where the tag ends.
-  const Unit* closingQuote(const Unit* p) const {
-    const unsigned quote = *p;
-    const Unit* s = p + 1;
-    while (at(s) != quote && at(s) != u'<' && at(s) != 0) ++s;
-    return at(s) == quote ? s : nullptr;
   }
 
   const Unit* position_;
@@ -407,41 +501,85 @@ ptrdiff_t decodeEntities(const Unit* s, size_t length, char16_t* out) {
   const Unit* end = s + length;
   char16_t* o = out;
   for (;;) {
-    const Unit* amp = findEither<Unit>(s, end, u'&', u'&');
-    o += Encoding::convert(s, amp - s, o);
-    if (amp == end) return o - out;
-    size_t used = decodeReference(amp, end, o++);
+    Converted part = Encoding::convertToAmp(s, end - s, o);
+    s += part.read;
+    o += part.written;
+    if (s == end) return o - out;
+    size_t used = decodeReference(s, end, o++);
     if (used == 0) return -1;
-    s = amp + used;
+    s += used;
   }
 }
 
 // ---- Positions -------------------------------------------------------------------------------
 
-// Line and column of points in the text, both 1-based: the line is 1 plus the LF characters before the
-// point, the column 1 plus the UTF-16 units since the last LF. Points asked for in increasing order (at
-// character boundaries) cost one pass over the text in all.
+// The line feeds in [p, end), where the text starts at begin: how many, with the last one into *last
+// (left as it is when there is none). Without a feed, 64 bytes cost one test; the last few units are
+// read in one vector that ends at end, when the text before p fills it.
+template <class Unit>
+int countLineFeeds(const Unit* begin, const Unit* p, const Unit* end, const Unit** last) {
+  int feeds = 0;
+#if defined(__SSE2__)
+  constexpr size_t kLanes = 16 / sizeof(Unit);
+  const __m128i lf = sizeof(Unit) == 1 ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
+  auto feedsAt = [lf](const Unit* q) {
+    __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(sizeof(Unit) == 1 ? _mm_cmpeq_epi8(x, lf) : _mm_cmpeq_epi16(x, lf)));
+  };
+  auto add = [&](const Unit* q, unsigned mask) {
+    *last = q + (31 - std::countl_zero(mask)) / sizeof(Unit);
+    if (sizeof(Unit) == 2) mask &= 0x5555;   // one bit a unit
+    for (; mask; mask &= mask - 1) ++feeds;  // a few feeds at most: cheaper than a popcount call
+  };
+  for (; static_cast<size_t>(end - p) >= 4 * kLanes; p += 4 * kLanes) {
+    if ((feedsAt(p) | feedsAt(p + kLanes) | feedsAt(p + 2 * kLanes) | feedsAt(p + 3 * kLanes)) == 0) continue;
+    for (const Unit* q = p; q < p + 4 * kLanes; q += kLanes)
+      if (unsigned mask = feedsAt(q)) add(q, mask);
+  }
+  for (; static_cast<size_t>(end - p) >= kLanes; p += kLanes)
+    if (unsigned mask = feedsAt(p)) add(p, mask);
+  if (p < end && static_cast<size_t>(end - begin) >= kLanes) {
+    const Unit* q = end - kLanes;
+    if (unsigned mask = feedsAt(q) >> ((p - q) * sizeof(Unit))) add(p, mask);
+    return feeds;
+  }
+#else
+  (void)begin;
+#endif
+  for (; p < end; ++p)
+    if (*p == u'\n') ++feeds, *last = p;
+  return feeds;
+}
+
+// Line and column of points in the text, both 1-based: the line is 1 plus the line feeds before the
+// point, the column 1 plus the UTF-16 units since the last one. Points asked for in increasing order
+// cost one pass over the text in all; every point is at ASCII markup, so the units of the pieces between
+// them add up to those of the whole line.
 template <class Encoding>
 class LineCounter {
  public:
   using Unit = typename Encoding::Unit;
-  explicit LineCounter(const Unit* text) : counted_(text) {}
+  explicit LineCounter(const Unit* text) : text_(text), counted_(text) {}
 
   void at(const Unit* point, int& line, int& column) {
-    const Unit* from = counted_;
-    for (const Unit* p = findEither<Unit>(from, point, u'\n', u'\n'); p < point;
-         p = findEither<Unit>(p + 1, point, u'\n', u'\n'))
-      ++line_, from = p + 1, columnUnits_ = 0;
-    columnUnits_ += Encoding::count(from, point - from);
+    const Unit* lastFeed = nullptr;
+    if (int feeds = countLineFeeds(text_, counted_, point, &lastFeed)) {
+      line_ += feeds;
+      units_ = 0;
+      counted_ = lastFeed + 1;
+    }
+    units_ += Encoding::count(counted_, point - counted_);
     counted_ = point;
     line = line_;
-    column = static_cast<int>(columnUnits_) + 1;
+    column = static_cast<int>(units_) + 1;
   }
 
  private:
+  const Unit* text_;
   const Unit* counted_;
-  size_t columnUnits_ = 0;  // UTF-16 units from the line's start to counted_
   int line_ = 1;
+  size_t units_ = 0;  // UTF-16 units from the last line start to counted_
 };
 
 // ---- The element parse -----------------------------------------------------------------------
@@ -460,6 +598,7 @@ struct Frame {
   XmlElement* element = nullptr;
   const Unit* sourceName = nullptr;
   size_t sourceLength = 0;
+  size_t nameLength = 0;  // in UTF-16 units
   bool inContent = false;
   AttributeState state = AttributeState::None;
   Token<Unit> pendingName;
@@ -546,18 +685,20 @@ class Parser {
 
   Answer openChild(int f, bool declaration, const Unit* at) {
     if (!storePendingRun(f, at)) return Answer::Stop;
-    Token name = tokens_.next();
+    Token name = tokens_.nextText();
     if (name.kind != TokenKind::Text) return fail(XmlErrorBadTagName);
     if (depth_ > xml_limits::kMaxDepth) return fail(XmlErrorTooDeep);
     if (document_->elements > xml_limits::kMaxElements) return fail(XmlErrorCannotDecode);
     Frame& parent = frames_[f];
-    XmlElement* child = newElement(name.start, name.length, declaration, parent.element);
+    size_t nameLength = 0;
+    XmlElement* child = newElement(name.start, name.length, declaration, parent.element, &nameLength);
     if (positions_) lines_.at(at, child->line, child->column);
     parent.content.push_back({XmlContentKind::Child, static_cast<int>(parent.children.size())});
     parent.children.push_back(child);
     if (frames_.size() == static_cast<size_t>(depth_)) frames_.emplace_back();
     Frame& frame = frames_[depth_++];
     frame.element = child;
+    frame.nameLength = nameLength;
     frame.sourceName = name.start;
     frame.sourceLength = name.length;
     frame.inContent = false;
@@ -567,9 +708,8 @@ class Parser {
 
   Answer readEndTag(int f, const Unit* at) {
     if (!storePendingRun(f, at)) return Answer::Stop;
-    Token name = tokens_.next();
-    if (name.kind != TokenKind::Text || tokens_.next().kind != TokenKind::TagEnd)
-      return fail(XmlErrorBadEndTag);
+    Token name = tokens_.nextText();
+    if (name.kind != TokenKind::Text || !tokens_.nextIsTagEnd()) return fail(XmlErrorBadEndTag);
     pendingRun_ = tokens_.position();
     if (!matches(frames_[f], name)) {
       noteMissingEndTag(at);
@@ -589,6 +729,8 @@ class Parser {
 
   Answer stepTag(int f) {
     Frame& frame = frames_[f];
+    Answer answer;
+    if (!frame.element->isDeclaration && readPlainTag(frame, answer)) return answer;
     for (;;) {
       Token t = tokens_.next();
       switch (frame.state) {
@@ -622,6 +764,45 @@ class Parser {
           if (!addValuedAttribute(frame, t)) return Answer::Stop;
           frame.state = AttributeState::None;
           continue;
+      }
+    }
+  }
+
+  // The common tag, name="value" pairs up to ">" or "/>", read directly into *answer. Anything else
+  // answers false and leaves the attribute state and the position to the token rules of stepTag.
+  bool readPlainTag(Frame& frame, Answer& answer) {
+    for (;;) {
+      tokens_.skipBlanks();
+      const Unit* p = tokens_.position();
+      if (tokens_.at(p) == u'>') {
+        tokens_.moveTo(p + 1);
+        answer = enterContent(frame);
+        return true;
+      }
+      if (tokens_.at(p) == u'/' && tokens_.at(p + 1) == u'>') {
+        tokens_.moveTo(p + 2);
+        pendingRun_ = p + 2;
+        answer = Answer::Closed;
+        return true;
+      }
+      if (p == tokens_.end() || !(*p >= 128 || kStartsPlainText[*p])) return false;
+      frame.pendingName = tokens_.nextText();
+      frame.state = AttributeState::HaveName;
+      tokens_.skipBlanks();
+      if (tokens_.at(tokens_.position()) != u'=') return false;
+      tokens_.moveTo(tokens_.position() + 1);
+      frame.state = AttributeState::HaveEquals;
+      tokens_.skipBlanks();
+      const Unit* quote = tokens_.position();
+      if (tokens_.at(quote) != u'"' && tokens_.at(quote) != u'\'') return false;
+      const Unit* close = tokens_.closingQuote(quote);
+      if (!close) return false;
+      tokens_.moveTo(close + 1);
+      frame.state = AttributeState::None;
+      if (!addValuedAttribute(frame,
+                              Token{TokenKind::QuotedText, quote, static_cast<size_t>(close - quote + 1)})) {
+        answer = Answer::Stop;
+        return true;
       }
     }
   }
@@ -706,10 +887,14 @@ class Parser {
 
   // Stores the pending text run, ending at end, into the element of frame f; false, with the code set, for
   // a bad entity or one item too many.
-  bool storePendingRun(int f, const Unit* end) {
+  [[gnu::always_inline]] bool storePendingRun(int f, const Unit* end) {
     const Unit* s = pendingRun_;
-    if (!s) return true;
     pendingRun_ = nullptr;
+    if (!s || s == end) return true;  // nothing pending, or markup right after markup
+    return storeRun(f, s, end);
+  }
+
+  bool storeRun(int f, const Unit* s, const Unit* end) {
     while (s < end && isSpace(*s)) ++s;
     while (end > s && isSpace(end[-1])) --end;
     if (s == end) return true;
@@ -748,29 +933,34 @@ class Parser {
     frame.lastTextJoined = false;
   }
 
-  // The element is complete (closed, or the parse stopped inside it): its arrays go to the arena.
+  // The element is complete (closed, or the parse stopped inside it): its arrays go to the arena, in
+  // one block.
   void closeFrame(int f) {
     Frame& frame = frames_[f];
     flushJoined(frame);
     XmlElement* e = frame.element;
-    e->children = moveToArena(frame.children, e->childCount);
-    e->rawSections = moveToArena(frame.rawSections, e->rawSectionCount);
-    e->attributes = moveToArena(frame.attributes, e->attributeCount);
-    e->content = moveToArena(frame.content, e->contentCount);
+    e->childCount = static_cast<int>(frame.children.size());
     e->textCount = static_cast<int>(frame.texts.size());
-    e->texts = document_->arena.allocate<const WCHAR*>(frame.texts.size());
-    for (size_t i = 0; i < frame.texts.size(); ++i) e->texts[i] = frame.texts[i].text;
+    e->rawSectionCount = static_cast<int>(frame.rawSections.size());
+    e->attributeCount = static_cast<int>(frame.attributes.size());
+    size_t bytes = frame.children.size() * sizeof(XmlElement*) + frame.texts.size() * sizeof(const WCHAR*) +
+                   frame.rawSections.size() * sizeof(XmlRawSection) +
+                   frame.attributes.size() * sizeof(XmlAttribute) +
+                   frame.content.size() * sizeof(XmlContentItem);
+    e->arrays = document_->arena.allocate<char>(bytes);
+    moveInto(frame.children, e->children());
+    for (size_t i = 0; i < frame.texts.size(); ++i) e->texts()[i] = frame.texts[i].text;
     frame.texts.clear();
+    moveInto(frame.rawSections, e->rawSections());
+    moveInto(frame.attributes, e->attributes());
+    moveInto(frame.content, e->content());
     frame.joined.clear();
   }
 
   template <class T>
-  T* moveToArena(std::vector<T>& items, int& count) {
-    count = static_cast<int>(items.size());
-    T* out = document_->arena.allocate<T>(items.size());
+  static void moveInto(std::vector<T>& items, T* out) {
     if (!items.empty()) std::memcpy(static_cast<void*>(out), items.data(), items.size() * sizeof(T));
     items.clear();
-    return out;
   }
 
   // The run converted to UTF-16 in the arena, NUL-terminated, its length in units into *length.
@@ -793,23 +983,21 @@ class Parser {
 
   const WCHAR* finishString(char16_t* out, size_t room, size_t n, size_t* length) {
     out[n] = 0;
-    document_->arena.shrinkLast(out, room + 1, n + 1);
+    if (n != room) document_->arena.shrinkLast(out, room + 1, n + 1);
     if (length) *length = n;
     return out;
   }
 
-  XmlElement* newElement(const Unit* name, size_t length, bool declaration, XmlElement* parent) {
+  // The name's length in UTF-16 units goes into *nameLength.
+  XmlElement* newElement(const Unit* name, size_t length, bool declaration, XmlElement* parent,
+                         size_t* nameLength = nullptr) {
     // Field by field: the arrays and their counts are set again when the element closes.
     XmlElement* e = document_->arena.allocate<XmlElement>(1);
-    e->childCount = e->textCount = e->rawSectionCount = e->attributeCount = e->contentCount = 0;
-    e->children = nullptr;
-    e->texts = nullptr;
-    e->rawSections = nullptr;
-    e->attributes = nullptr;
-    e->content = nullptr;
+    e->childCount = e->textCount = e->rawSectionCount = e->attributeCount = 0;
+    e->arrays = nullptr;
     e->references = 1;  // the parent's entry, or the parser's hold on the top node
     e->document = document_;
-    e->name = name ? copyString(name, length, &e->nameLength) : nullptr;
+    e->name = name ? copyString(name, length, nameLength) : nullptr;
     e->parent = parent;
     e->isDeclaration = declaration;
     e->line = e->column = 0;  // noted by the parse when asked for positions
@@ -822,12 +1010,14 @@ class Parser {
   bool matches(const Frame& frame, const Token& name) {
     const XmlElement* e = frame.element;
     if (!e->name) return false;
-    if (frame.sourceLength == name.length &&
-        std::equal(name.start, name.start + name.length, frame.sourceName))
-      return true;
+    if (frame.sourceLength == name.length) {
+      size_t i = 0;
+      while (i < name.length && name.start[i] == frame.sourceName[i]) ++i;
+      if (i == name.length) return true;
+    }
     scratch_.resize(name.length + 1);
     size_t n = Encoding::convert(name.start, name.length, scratch_.data());
-    return n == e->nameLength && _wcsnicmp(e->name, scratch_.data(), n) == 0;
+    return n == frame.nameLength && _wcsnicmp(e->name, scratch_.data(), n) == 0;
   }
 
   const Unit* text_;
@@ -848,8 +1038,6 @@ class Parser {
 
 // ---- Results ---------------------------------------------------------------------------------
 
-// Line and column of at in the text: 1 plus the line feeds before it, 1 plus the UTF-16 units since the
-// last one.
 template <class Encoding, class Unit = typename Encoding::Unit>
 void fillResult(XmlParseResult* result, XmlError code, const Unit* text, const Unit* at) {
   if (!result) return;
@@ -892,10 +1080,14 @@ XmlNode XmlReader::parseUnits(const void* start, const void* stop, XmlParseResul
   bool onlyOneChild =
       top->childCount == 1 && top->textCount == 0 && top->rawSectionCount == 0 && top->attributeCount == 0;
   // From here the handles own the document: the last one to go frees it.
-  XmlNode tree(onlyOneChild ? top->children[0] : top);
+  XmlNode tree(onlyOneChild ? top->children()[0] : top);
   document.release();
   xml_detail::releaseElement(top);  // the parser's hold
   return tree;
+}
+
+void XmlReader::releaseMemory() {
+  xml_detail::releaseKeptBlock();
 }
 
 XmlNode XmlReader::parseText(const WCHAR* text, XmlParseResult* result) {

@@ -138,6 +138,9 @@ class XmlReader {
   static XmlNode parseBuffer(const void* bytes, size_t size, XmlParseResult* result = nullptr);
   // Parses NUL-terminated wide text; null text gives the empty node with error 9.
   static XmlNode parseText(const WCHAR* text, XmlParseResult* result = nullptr);
+  // A freed tree leaves its largest memory block (up to 16 MiB) to the next parse; this gives it back
+  // to the system, e.g. once the program has read its files.
+  static void releaseMemory();
 
  private:
   // Bytes of any encoding; owned, when given, is the reader's own copy of them, which it may rewrite.

@@ -277,19 +277,25 @@ ExpatTree expat(benchmark::State& state, const Input& input) {
 
 // ---- Timing ----------------------------------------------------------------------------------
 
+// Hands every free page back to the system, the block the reader keeps for its next parse included.
+void handBackHeap() {
+  XmlReader::releaseMemory();
+  malloc_trim(0);
+}
+
 enum class Memory { Reused, Fresh };
 
 // Times parse alone: what it built is freed outside the timing, and for fresh memory the heap is then
 // handed back to the system, so that the next parse touches new pages as at start-up.
 template <class Parse>
 void timeParse(benchmark::State& state, const Input& input, Memory memory, Parse parse) {
-  malloc_trim(0);
+  handBackHeap();
   for (auto _ : state) {
     auto built = parse(state, input);
     benchmark::DoNotOptimize(built);
     state.PauseTiming();
     built = decltype(built)();
-    if (memory == Memory::Fresh) malloc_trim(0);
+    if (memory == Memory::Fresh) handBackHeap();
     state.ResumeTiming();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * input.bytes.size()));
@@ -311,6 +317,7 @@ void timeFree(benchmark::State& state, const Input& input, Parse parse) {
 template <class Parse>
 void countPeak(benchmark::State& state, const Input& input, Parse parse) {
   for (auto _ : state) {
+    handBackHeap();  // so that the reader's kept block is counted as taken anew
     heap = HeapCount{true, 0, 0};
     {
       auto built = parse(state, input);
@@ -392,26 +399,26 @@ PugiCatalog pugiCatalog(const Input& input) {
 
 void catalogLoad(benchmark::State& state, const Input& input, Memory memory) {
   EventCatalog* catalog = EventCatalog::instance();
-  malloc_trim(0);
+  handBackHeap();
   for (auto _ : state) {
     catalog->load(input.path.c_str());
     state.PauseTiming();
     if (catalog->places().size() != bench_inputs::kPlaces) state.SkipWithError("load failed");
     catalog->clear();
-    if (memory == Memory::Fresh) malloc_trim(0);
+    if (memory == Memory::Fresh) handBackHeap();
     state.ResumeTiming();
   }
   EventCatalog::destroyInstance();
 }
 
 void pugiCatalogLoad(benchmark::State& state, const Input& input, Memory memory) {
-  malloc_trim(0);
+  handBackHeap();
   for (auto _ : state) {
     PugiCatalog catalog = pugiCatalog(input);
     state.PauseTiming();
     if (catalog.places.size() != bench_inputs::kPlaces) state.SkipWithError("load failed");
     catalog = PugiCatalog();
-    if (memory == Memory::Fresh) malloc_trim(0);
+    if (memory == Memory::Fresh) handBackHeap();
     state.ResumeTiming();
   }
 }

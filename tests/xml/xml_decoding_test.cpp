@@ -1,7 +1,8 @@
 // The reader tokenises bytes in their own encoding. Reference: the same bytes converted whole to UTF-16
-// first (by the encoding rules of the reader) and parsed as wide text. Both must give the same tree,
-// code, line and column on the fuzz seeds, on generated files in every encoding and on many mutations
-// of them (markup, entities, NULs and broken UTF-8 sequences dropped in at random).
+// first (by the encoding rules of the reader) and parsed as wide text. Both must give the same tree
+// with the same element positions, code, line and column on the fuzz seeds, on generated files in
+// every encoding and on many mutations of them (markup, entities, NULs and broken UTF-8 sequences
+// dropped in at random).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,8 +39,9 @@ std::ostream& operator<<(std::ostream& out, const Parsed& p) {
 
 Parsed parsedBuffer(const void* bytes, size_t size) {
   XmlParseResult result;
+  result.elementPositions = true;
   XmlNode tree = XmlReader::parseBuffer(bytes, size, &result);
-  return {result.error, result.line, result.column, outline(tree)};
+  return {result.error, result.line, result.column, outline(tree, true)};
 }
 
 unsigned unitAt(const std::string& bytes, size_t i) {
@@ -83,8 +85,9 @@ Parsed reference(const std::string& bytes) {
   if (bytes.empty()) return {XmlErrorEmptyFile, 0, 0, u"(empty)"};
   std::u16string text = wholeText(bytes);
   XmlParseResult result;
+  result.elementPositions = true;
   XmlNode tree = XmlReader::parseText(text.c_str(), &result);
-  return {result.error, result.line, result.column, outline(tree)};
+  return {result.error, result.line, result.column, outline(tree, true)};
 }
 
 std::string utf16(const std::string& utf8, bool bigEndian) {

@@ -1,15 +1,17 @@
 // A compact picture of a parsed tree for the XML tests: name[attr=value,...]{"text"|child|#raw...} in
-// content order.
+// content order, with each element's "@line:column" after its name when positions is set.
 #pragma once
 
 #include <string>
 
 #include "xml/xml_reader.h"
 
-inline std::u16string outline(const XmlNode& node) {
+inline std::u16string outline(const XmlNode& node, bool positions = false) {
   if (node.isEmpty()) return u"(empty)";
   std::u16string out = node.name() ? node.name() : u"(top)";
   if (node.isDeclaration()) out = u"?" + out;
+  if (positions)
+    for (char c : "@" + std::to_string(node.line()) + ":" + std::to_string(node.column())) out += c;
   if (node.attributeCount() > 0) {
     out += u"[";
     for (int i = 0; i < node.attributeCount(); ++i) {
@@ -24,7 +26,7 @@ inline std::u16string outline(const XmlNode& node) {
   for (int i = 0; i < node.contentCount(); ++i) {
     if (i) out += u"|";
     XmlContentItem item = node.contentAt(i);
-    if (item.kind == XmlContentKind::Child) out += outline(node.child(item.index));
+    if (item.kind == XmlContentKind::Child) out += outline(node.child(item.index), positions);
     if (item.kind == XmlContentKind::Text) out += u"\"" + std::u16string(node.text(item.index)) + u"\"";
     if (item.kind == XmlContentKind::RawSection) {
       const XmlRawSection* raw = node.rawSection(item.index);

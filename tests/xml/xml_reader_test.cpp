@@ -213,6 +213,30 @@ TEST(XmlReaderTest, ChildHandlesOutliveTheirTree) {
   EXPECT_EQ(str(copy.name()), u"a");
 }
 
+// A freed tree leaves its memory to the next parse of a like size; trees alive at once never share it.
+TEST(XmlReaderTest, ParsesOneAfterAnotherInKeptMemory) {
+  std::string bytes = "<r>";
+  for (int i = 0; i < 3000; ++i)
+    bytes += "<e a=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</e>";
+  bytes += "</r>";
+  auto parseBytes = [&bytes] { return XmlReader::parseBuffer(bytes.data(), bytes.size()); };
+  XmlNode first = parseBytes();
+  const std::u16string expected = outline(first);
+  XmlNode second = parseBytes();
+  XmlNode kept = first.child(2999);
+  first = XmlNode();
+  EXPECT_EQ(str(kept.text(0)), u"text 2999");
+  kept = XmlNode();  // the first tree's memory is kept now
+  XmlNode third = parseBytes();
+  EXPECT_EQ(outline(second), expected);
+  EXPECT_EQ(outline(third), expected);
+  XmlNode small = parse(u"<a/>");
+  third = XmlNode();
+  XmlReader::releaseMemory();
+  EXPECT_EQ(outline(parseBytes()), expected);
+  EXPECT_EQ(str(small.name()), u"a");
+}
+
 TEST(XmlReaderTest, BoundsNestingElementsAndRunsOfQuotes) {
   auto nested = [](int depth) {
     std::u16string s;
