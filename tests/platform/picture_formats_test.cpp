@@ -162,31 +162,10 @@ TEST(PictureFormats, ImageMagickCmykJpegIsCloseToItsSource) {
 
 // A JPEG of inks (cyan, magenta, yellow, black per pixel) stored as CMYK or YCCK.
 Bytes inkJpeg(int width, int height, const Bytes& inks, J_COLOR_SPACE stored, bool adobeMarker) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = width;
-  c.image_height = height;
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  c.write_Adobe_marker = adobeMarker;
-  jpeg_set_quality(&c, 98, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(inks.data()) + size_t(c.next_scanline) * width * 4;
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes out(buffer, buffer + size);
-  free(buffer);
-  return out;
+  return testpics::jpegOf(inks.data(), width, height, 4, JCS_CMYK, 98, [&](jpeg_compress_struct& c) {
+    jpeg_set_colorspace(&c, stored);
+    c.write_Adobe_marker = adobeMarker;
+  });
 }
 
 TEST(PictureFormats, CmykAndYcckJpegWithAndWithoutTheInvertedConvention) {
