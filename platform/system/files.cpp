@@ -169,10 +169,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     munmap(base, bytes);
     return fail(ERROR_ACCESS_DENIED, LPVOID(nullptr));  // the file shrank or cannot be read
   }
-  auto view = static_cast<char*>(base);
-  size_t length = bytes;
-  plat::mappedViews()[reinterpret_cast<uintptr_t>(view)] = plat::MappedView{base, length};
-  return view;
+  plat::mappedViews()[reinterpret_cast<uintptr_t>(base)] = plat::MappedView{base, bytes};
+  return base;
 }
 
 BOOL UnmapViewOfFile(LPCVOID address) {
