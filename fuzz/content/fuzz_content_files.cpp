@@ -1,22 +1,18 @@
 // Any bytes as an events file and as a language file, loaded as the program loads them, then asked
 // what the screens ask: every place and event found again by id, the day lists, a text by key.
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "content/event_catalog.h"
 #include "content/string_table.h"
+#include "fuzz/fuzz_input_file.h"
 #include "platform/system/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/quellar-fuzz-content-" + std::to_string(getpid()) + ".xml";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = writeFuzzInput("xml", data, size);
+  if (path.empty()) return 0;
   const std::u16string device = plat::devicePath(path);
 
   EventCatalog* catalog = EventCatalog::instance();
