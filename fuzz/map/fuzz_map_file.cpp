@@ -1,22 +1,18 @@
 // The map file load on arbitrary bytes: written to a file, loaded into a surface as the map view
 // does, with no handle left open afterwards.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "map/map_picture.h"
 #include "platform/device/live_objects.h"
 #include "platform/system/paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/quellar-fuzz-map-" + std::to_string(getpid()) + ".map";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = writeFuzzInput("map", data, size);
+  if (path.empty()) return 0;
   size_t handles = plat::liveKernelHandles();
   OffscreenSurface picture;
   POINT offset{0, 0};

@@ -1,13 +1,12 @@
 // The web edition's text handling on arbitrary bytes: read as festival.conf, and as a content text
 // escaped for HTML and folded into calendar lines. Escaped HTML holds no markup character of the input;
 // every calendar line is at most 75 octets, and valid UTF-8 is never cut inside a character.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "fuzz/fuzz_input_file.h"
 #include "platform/formats/code_page.h"
 #include "tools/web/festival_conf.h"
 #include "tools/web/html_page.h"
@@ -22,11 +21,8 @@ bool continuation(unsigned char c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string path = "/tmp/quellar-fuzz-web-" + std::to_string(getpid()) + ".conf";
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
+  const std::string path = writeFuzzInput("conf", data, size);
+  if (path.empty()) return 0;
   web::FestivalConf conf;
   conf.year = 2027;
   std::vector<web::Problem> problems;

@@ -8,6 +8,7 @@
 // it, frees the decoder's state and answers failure, so no exception leaves the decoding.
 #include "platform/formats/picture_decode.h"
 #include "platform/device/failure.h"
+#include "platform/formats/bmp_run_length.h"
 #include "platform/formats/byte_reader.h"
 
 #include <gif_lib.h>
@@ -263,6 +264,16 @@ bool decodeGif(std::span<const uint8_t> bytes, Picture& out, std::string& error,
   return fail(error, reason);
 }
 
+// Skips the compressed pixels of the image whose descriptor was just read.
+bool gifSkipPixels(GifFileType* gif) {
+  int size = 0;
+  GifByteType* block = nullptr;
+  if (DGifGetCode(gif, &size, &block) != GIF_OK) return false;
+  while (block)
+    if (DGifGetCodeNext(gif, &block) != GIF_OK) return false;
+  return true;
+}
+
 // ---- JPEG --------------------------------------------------------------------------------------
 
 // Progressive files with thousands of tiny scans decode very slowly; no real picture has that many.
@@ -281,7 +292,20 @@ struct JpegState {
   jpeg_decompress_struct info;
   JpegError error;
   jpeg_progress_mgr progress;
+  std::vector<uint8_t> inks;  // one CMYK row
 };
+
+// One row of cyan, magenta, yellow and black to blue, green, red, without a colour profile. Files with
+// the Adobe marker (what print tools write) store each ink inverted, 255 for none; others store the ink.
+void inksToBgr(const uint8_t* from, uint8_t* to, int width, bool inverted) {
+  for (int x = 0; x < width; ++x, from += 4, to += 3) {
+    unsigned c = from[0], m = from[1], y = from[2], k = from[3];
+    if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+    to[0] = static_cast<uint8_t>((y * k + 127) / 255);
+    to[1] = static_cast<uint8_t>((m * k + 127) / 255);
+    to[2] = static_cast<uint8_t>((c * k + 127) / 255);
+  }
+}
 
 void jpegFail(j_common_ptr info) {
   auto* e = reinterpret_cast<JpegError*>(info->err);
@@ -312,20 +336,21 @@ bool runJpeg(JpegState& s) {
     std::snprintf(s.error.message, sizeof s.error.message, "the picture is too large");
     return false;
   }
-  if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK) {
-    std::snprintf(s.error.message, sizeof s.error.message, "CMYK pictures are not supported");
-    return false;
-  }
-  s.info.out_color_space = JCS_EXT_BGR;
+  // Print artwork comes as CMYK, or YCCK which the library turns into CMYK; each row is converted here.
+  const bool inks = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+  s.info.out_color_space = inks ? JCS_CMYK : JCS_EXT_BGR;
   jpeg_start_decompress(&s.info);
-  if (s.info.output_components != 3) {
+  if (s.info.output_components != (inks ? 4 : 3)) {
     std::snprintf(s.error.message, sizeof s.error.message, "unexpected colour layout");
     return false;
   }
   allocate(*s.out, static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height));
+  if (inks) s.inks.resize(size_t(s.out->width) * 4);
   while (s.info.output_scanline < s.info.output_height) {
-    JSAMPROW row = s.out->pixels.data() + size_t(s.info.output_scanline) * s.out->width * 3;
+    uint8_t* target = s.out->pixels.data() + size_t(s.info.output_scanline) * s.out->width * 3;
+    JSAMPROW row = inks ? s.inks.data() : target;
     if (jpeg_read_scanlines(&s.info, &row, 1) != 1) break;
+    if (inks) inksToBgr(s.inks.data(), target, s.out->width, s.info.saw_Adobe_marker);
   }
   jpeg_finish_decompress(&s.info);
   return true;
@@ -354,7 +379,7 @@ bool decodeJpeg(std::span<const uint8_t> bytes, Picture& out, std::string& error
 
 // ---- BMP ---------------------------------------------------------------------------------------
 
-constexpr uint32_t kBiRgb = 0, kBiBitfields = 3;
+constexpr uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3;
 
 struct Channel {
   uint32_t mask = 0;
@@ -399,8 +424,10 @@ bool decodeBmp(std::span<const uint8_t> b, Picture& out, std::string& error) {
   if (!sizeAllowed(width, height)) return fail(error, "bad BMP: the picture is empty or too large");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
     return fail(error, "bad BMP: unsupported bit count " + std::to_string(bits));
-  if (compression != kBiRgb && !(compression == kBiBitfields && (bits == 16 || bits == 32)))
+  const bool runLength = (compression == kBiRle8 && bits == 8) || (compression == kBiRle4 && bits == 4);
+  if (compression != kBiRgb && !runLength && !(compression == kBiBitfields && (bits == 16 || bits == 32)))
     return fail(error, "bad BMP: unsupported compression " + std::to_string(compression));
+  if (runLength && topDown) return fail(error, "bad BMP: run-length pictures cannot be top-down");
 
   uint64_t after = 14 + uint64_t(headerSize);
   uint32_t masks[3] = {0x7C00, 0x03E0, 0x001F};
@@ -423,6 +450,11 @@ bool decodeBmp(std::span<const uint8_t> b, Picture& out, std::string& error) {
       palette.insert(palette.end(), entry, entry + 3);
   }
 
+  if (runLength) {
+    if (pixelOffset > b.size()) return fail(error, "bad BMP: the file is shorter than its pixels");
+    allocate(out, static_cast<int>(width), static_cast<int>(height));
+    return expandBmpRunLength(b.subspan(pixelOffset), bits, palette, out, error);
+  }
   uint64_t stride = ((uint64_t(width) * bits + 31) / 32) * 4;
   if (pixelOffset > b.size() || stride * height > b.size() - pixelOffset)
     return fail(error, "bad BMP: the file is shorter than its pixels");
@@ -476,6 +508,28 @@ const char* pictureFormatName(PictureFormat format) {
       break;
   }
   return "unknown";
+}
+
+bool isAnimatedGif(std::span<const uint8_t> bytes) {
+  if (sniffPicture(bytes) != PictureFormat::Gif) return false;
+  GifSource source{bytes};
+  int code = 0;
+  GifFileType* gif = DGifOpen(&source, gifRead, &code);
+  if (!gif) return false;
+  int frames = 0, transparent = -1;
+  for (bool more = true; more && frames < 2;) {
+    GifRecordType record;
+    if (DGifGetRecordType(gif, &record) != GIF_OK) break;
+    if (record == IMAGE_DESC_RECORD_TYPE) {
+      more = DGifGetImageDesc(gif) == GIF_OK;
+      frames += more;
+      more = more && gifSkipPixels(gif);
+    } else {
+      more = record == EXTENSION_RECORD_TYPE && gifExtension(gif, transparent);
+    }
+  }
+  DGifCloseFile(gif, &code);
+  return frames > 1;
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// Picture files (PNG, GIF, JPEG, BMP) decoded to a plain 24-bit picture. The bytes are outside data: sizes
-// are checked against the buffer, and pictures above kMaxPicturePixels are refused before anything is
-// allocated for them.
+// Picture files (PNG, GIF, JPEG with CMYK and YCCK, BMP with run-length pixels) decoded to a plain 24-bit
+// picture. The bytes are outside data: sizes are checked against the buffer, and pictures above
+// kMaxPicturePixels are refused before anything is allocated for them.
 #pragma once
 
 #include <cstdint>
@@ -36,5 +36,9 @@ enum class PictureAlpha { KeyMagenta, OverWhite };
 // transparent magenta stays exact). False with a reason, the picture left empty.
 bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error,
                    PictureAlpha alpha = PictureAlpha::KeyMagenta);
+
+// True when the bytes are a GIF of more than one picture, an animation: decodePicture shows only its
+// first. False for a single picture, another format, or a file broken before its second picture.
+bool isAnimatedGif(std::span<const uint8_t> bytes);
 
 }  // namespace plat

@@ -1,5 +1,6 @@
-// Files and read-only mappings over host file descriptors. Every failure answers the Win32 failure
-// value with its last error; nothing here raises or asserts on what the file system holds.
+// Files and read-only mappings over host file descriptors; a view holds a copy of the file's bytes, so a
+// content file replaced or truncated meanwhile cannot fault its reader. Every failure answers the Win32
+// failure value with its last error; nothing here raises or asserts on what the file system holds.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -40,6 +41,17 @@ DWORD errorFromErrno(int error, const std::string& path) {
     default:
       return ERROR_ACCESS_DENIED;
   }
+}
+
+// Reads exactly bytes from offset; false when the file ends before them or cannot be read.
+bool readAt(int fd, char* to, size_t bytes, uint64_t offset) {
+  for (size_t done = 0; done < bytes;) {
+    ssize_t n = pread(fd, to + done, bytes - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
 }
 
 HANDLE openExisting(LPCWSTR path, DWORD access, DWORD disposition) {
@@ -148,19 +160,17 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
   if (offset >= object->size) return fail(ERROR_INVALID_PARAMETER, LPVOID(nullptr));
   if (bytes == 0) bytes = static_cast<size_t>(object->size - offset);
   if (bytes > object->size - offset) return fail(ERROR_INVALID_PARAMETER, LPVOID(nullptr));
-  // Pages past the end of a file that shrank since the mapping was made would fault when read.
-  uint64_t now;
-  if (!plat::fileSize(*object, now) || now < offset + bytes)
-    return fail(ERROR_ACCESS_DENIED, LPVOID(nullptr));
-  // The host wants a page-aligned offset; the view starts inside the first page.
-  uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
-  uint64_t aligned = offset - offset % page;
-  size_t length = static_cast<size_t>(offset - aligned) + bytes;
-  void* base = mmap(nullptr, length, PROT_READ, MAP_PRIVATE, object->fd, static_cast<off_t>(aligned));
+  // The view is a copy of the file's bytes, read now: a host mapping of a file that is truncated or
+  // rewritten while it is mapped would fault (SIGBUS) or change under its reader.
+  void* base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (base == MAP_FAILED) return fail(ERROR_NOT_ENOUGH_MEMORY, LPVOID(nullptr));
-  auto view = static_cast<char*>(base) + (offset - aligned);
-  plat::mappedViews()[reinterpret_cast<uintptr_t>(view)] = plat::MappedView{base, length};
-  return view;
+  if (!plat::readAt(object->fd, static_cast<char*>(base), bytes, offset) ||
+      mprotect(base, bytes, PROT_READ) != 0) {
+    munmap(base, bytes);
+    return fail(ERROR_ACCESS_DENIED, LPVOID(nullptr));  // the file shrank or cannot be read
+  }
+  plat::mappedViews()[reinterpret_cast<uintptr_t>(base)] = plat::MappedView{base, bytes};
+  return base;
 }
 
 BOOL UnmapViewOfFile(LPCVOID address) {

@@ -26,7 +26,7 @@ struct KernelObject {
 
 HandleTable<KernelObject>& kernelHandles();
 
-// A view MapViewOfFile gave, by the address it answered: the host mapping behind it starts at base.
+// A view MapViewOfFile gave, by the address it answered: the block of memory that holds its copy.
 struct MappedView {
   void* base = nullptr;
   size_t length = 0;

@@ -130,4 +130,22 @@ TEST_F(MapPictureTest, CopyRowsTakesARectangle) {
   image.close();
 }
 
+TEST_F(MapPictureTest, AFileTruncatedBetweenOpenAndCopyStillCopiesWhatWasOpened) {
+  // Large enough to span many pages: a host mapping would fault on the pages the truncation took.
+  const int w = 300, h = 200;
+  std::vector<uint8_t> pixels(size_t(w) * h * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7);
+  folder.write("data.map", mapFile(w, h, pixels));
+  MapImage image;
+  ASSERT_TRUE(image.open(folder.device("data.map").c_str()));
+  std::filesystem::resize_file(folder / "data.map", 0);
+  std::vector<uint8_t> out(size_t(w) * h * 3);
+  image.copyRows(0, 0, w, h, out.data());  // 300 is a multiple of 4: no row padding
+  EXPECT_EQ(std::vector<uint8_t>(out.end() - w * 3, out.end()),
+            std::vector<uint8_t>(pixels.begin(), pixels.begin() + w * 3));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + w * 3),
+            std::vector<uint8_t>(pixels.end() - w * 3, pixels.end()));
+  image.close();
+}
+
 }  // namespace

@@ -1,9 +1,14 @@
 // The registry over its file: round trips through the disk, the size rules of queries, damaged files
 // read as far as they parse, and atomic writes that fail cleanly.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <filesystem>
 
+#include <csignal>
+
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -12,6 +17,7 @@
 
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
+#include "tests/support/ordinary_user.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -55,6 +61,15 @@ class Registry : public ::testing::Test {
 
   LONG setDword(HKEY key, const WCHAR* name, DWORD value) {
     return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+  }
+
+  // The names of the files in the config folder.
+  std::vector<std::string> configFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(config_))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   support::TempFolder folder_;
@@ -267,6 +282,72 @@ TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldState) {
   EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, 0, nullptr, &key, nullptr),
             ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(key, nullptr);
+}
+
+TEST_F(Registry, AWriterKilledBeforeItsRenameLeavesTheOldFileAndNoHarm) {
+  HKEY key = create();
+  ASSERT_EQ(setDword(key, u"Language", 2), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string before = support::readText(file());
+
+  char* argv[] = {const_cast<char*>(REGISTRY_KILLED_WRITER), config_.data(), const_cast<char*>("1"), nullptr};
+  pid_t writer = -1;
+  ASSERT_EQ(posix_spawn(&writer, argv[0], nullptr, nullptr, argv, environ), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the writer was not killed at its rename";
+
+  // The old file stands; the new text was written whole, into a temporary file beside it.
+  EXPECT_EQ(support::readText(file()), before);
+  std::vector<std::string> names = configFiles();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], "registry.reg");
+  EXPECT_NE(support::readText(config_ + "/" + names[1]).find("\"Language\"=dword:00000001"),
+            std::string::npos);
+
+  // The next run reads the old value, and its writes take the file's place as usual.
+  restart();
+  EXPECT_EQ(dword(u"Language"), 2u);
+  key = create();
+  EXPECT_EQ(setDword(key, u"Language", 0), ERROR_SUCCESS);
+  RegCloseKey(key);
+  restart();
+  EXPECT_EQ(dword(u"Language"), 0u);
+  EXPECT_EQ(configFiles().size(), 2u) << "a write left another temporary file";
+}
+
+TEST_F(Registry, AConfigFolderThatCannotBeWrittenKeepsTheStoredValueAndWritesNothing) {
+  HKEY key = create();
+  ASSERT_EQ(setDword(key, u"Language", 2), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string before = support::readText(file());
+  // Readable by anyone, writable by no one but root.
+  ASSERT_EQ(chmod(folder_.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(file().c_str(), 0444), 0);
+  ASSERT_EQ(chmod(config_.c_str(), 0555), 0);
+
+  bool ran = support::asOrdinaryUser([&] {
+    EXPECT_NE(geteuid(), 0u);
+    restart();
+    EXPECT_EQ(dword(u"Language"), 2u);
+    HKEY open = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, KEY_WRITE, &open), ERROR_SUCCESS);
+    // Each write fails alike and changes nothing, so the program goes on in the language it chose.
+    EXPECT_EQ(setDword(open, u"Language", 1), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(setDword(open, u"Language", 0), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(dword(u"Language"), 2u);
+    RegCloseKey(open);
+    // A config folder that is missing and cannot be made: nothing is stored, every read answers so.
+    plat::setConfigFolder(config_ + "/below");
+    HKEY made = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_WRITE, nullptr, &made, nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(dword(u"Language"), std::nullopt);
+  });
+  if (!ran) GTEST_SKIP() << "root could not become an ordinary user, and root ignores file modes";
+  EXPECT_EQ(support::readText(file()), before);
+  EXPECT_EQ(configFiles(), std::vector<std::string>{"registry.reg"});
 }
 
 TEST_F(Registry, KeyHandles) {

@@ -148,6 +148,22 @@ TEST_F(SystemFiles, MapsViewsThatOutliveTheirHandles) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_ADDRESS));
 }
 
+TEST_F(SystemFiles, AViewKeepsItsBytesWhenTheFileIsTruncatedOrRewritten) {
+  // A host mapping would raise SIGBUS on the first read of a page the truncation took away.
+  std::string bytes = pattern(5 * 4096 + 7);
+  folder_.write("data.map", bytes);
+  HANDLE file = openRead(folder_ / "data.map");
+  HANDLE mapping = CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
+  auto view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(truncate((folder_ / "data.map").c_str(), 0), 0);
+  EXPECT_EQ(std::string(view, bytes.size()), bytes);
+  folder_.write("data.map", std::string(bytes.size(), 'x'));  // rewritten in place, same size
+  EXPECT_EQ(std::string(view, bytes.size()), bytes);
+  EXPECT_TRUE(UnmapViewOfFile(view));
+  for (HANDLE h : {mapping, file}) EXPECT_TRUE(CloseHandle(h));
+}
+
 TEST_F(SystemFiles, MappingRefusals) {
   folder_.write("empty", "");
   folder_.write("ten", "0123456789");

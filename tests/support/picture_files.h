@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,11 @@ inline std::vector<uint8_t> png(const plat::Picture& p, uint32_t format = PNG_FO
   return out;
 }
 
-inline std::vector<uint8_t> jpeg(const plat::Picture& p, int quality = 95) {
+// A JPEG of w x h pixels of the given components in the input colour space; adjust, when given, sets
+// more of the compressor (the stored colour space, markers) after its defaults.
+inline std::vector<uint8_t> jpegOf(const uint8_t* pixels, int w, int h, int components, J_COLOR_SPACE input,
+                                   int quality,
+                                   const std::function<void(jpeg_compress_struct&)>& adjust = {}) {
   jpeg_compress_struct c;
   jpeg_error_mgr err;
   c.err = jpeg_std_error(&err);
@@ -56,15 +61,16 @@ inline std::vector<uint8_t> jpeg(const plat::Picture& p, int quality = 95) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&c, &buffer, &size);
-  c.image_width = p.width;
-  c.image_height = p.height;
-  c.input_components = 3;
-  c.in_color_space = JCS_EXT_BGR;
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = components;
+  c.in_color_space = input;
   jpeg_set_defaults(&c);
+  if (adjust) adjust(c);
   jpeg_set_quality(&c, quality, TRUE);
   jpeg_start_compress(&c, TRUE);
   while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<uint8_t*>(p.pixels.data()) + size_t(c.next_scanline) * p.width * 3;
+    JSAMPROW row = const_cast<uint8_t*>(pixels) + size_t(c.next_scanline) * w * components;
     jpeg_write_scanlines(&c, &row, 1);
   }
   jpeg_finish_compress(&c);
@@ -72,6 +78,10 @@ inline std::vector<uint8_t> jpeg(const plat::Picture& p, int quality = 95) {
   std::vector<uint8_t> out(buffer, buffer + size);
   free(buffer);
   return out;
+}
+
+inline std::vector<uint8_t> jpeg(const plat::Picture& p, int quality = 95) {
+  return jpegOf(p.pixels.data(), p.width, p.height, 3, JCS_EXT_BGR, quality);
 }
 
 inline int gifWrite(GifFileType* gif, const GifByteType* data, int count) {
