@@ -1,6 +1,7 @@
 // The reader's tree inside: elements and their strings live in one arena per parsed document. Each
-// element counts the handles and the parent entry that hold it; the document counts its live elements
-// and frees the arena with the last one, so a detached child keeps its strings valid.
+// element counts the handles and the parent entry that hold it; the document counts the handles to any
+// of its elements and frees the arena, at once, with the last one, so a detached child keeps its
+// strings valid and freeing a tree never walks it.
 #pragma once
 
 #include <cstddef>
@@ -12,8 +13,8 @@
 
 namespace xml_detail {
 
-// Bump allocator in blocks, freed as a whole. The first block is sized to the text, which the copied
-// strings never exceed; pages of it that are not needed are never touched.
+// Bump allocator in blocks, freed as a whole. The first block is sized from the input; later ones are
+// an eighth of it, at least 1 MiB.
 class XmlArena {
  public:
   explicit XmlArena(size_t firstBlock) : nextBlock_(firstBlock) {}
@@ -31,6 +32,16 @@ class XmlArena {
     return static_cast<T*>(out);
   }
 
+  // Gives back the unused end of the last allocation, made for count objects of which used are kept.
+  template <class T>
+  void shrinkLast(T* last, size_t count, size_t used) {
+    size_t bytes = (count * sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    if (reinterpret_cast<char*>(last) + bytes != next_) return;
+    size_t keep = (used * sizeof(T) + kAlign - 1) & ~(kAlign - 1);
+    next_ -= bytes - keep;
+    left_ += bytes - keep;
+  }
+
  private:
   static constexpr size_t kAlign = alignof(std::max_align_t) < 8 ? alignof(std::max_align_t) : 8;
   void newBlock(size_t atLeast);
@@ -41,9 +52,10 @@ class XmlArena {
 };
 
 struct XmlDocument {
-  explicit XmlDocument(size_t textLength) : arena(textLength * sizeof(WCHAR) + 4096) {}
+  explicit XmlDocument(size_t inputBytes) : arena(inputBytes + 4096) {}
   XmlArena arena;
-  size_t liveElements = 0;
+  size_t elements = 0;  // built so far, against the limit
+  size_t handles = 0;   // XmlNode handles to any element
 };
 
 // All arrays are in the document's arena, exactly sized when the element was closed.
@@ -66,8 +78,10 @@ struct XmlElement {
   XmlContentItem* content;
 };
 
-// Drops one reference; the last one releases the element and, through their parent entries, its children
-// (without recursion, so any depth is safe).
+// Drops one reference; the last one detaches the element's children, and those left without reference
+// in turn (without recursion, so any depth is safe). Memory stays with the document.
 void releaseElement(XmlElement* element);
+// Drops one handle: the document's last frees it whole, else the element's reference goes.
+void releaseHandle(XmlElement* element);
 
 }  // namespace xml_detail

@@ -1,4 +1,5 @@
 // XmlNode: the shared handle to an element, its queries, and the release of elements.
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -9,7 +10,7 @@ namespace xml_detail {
 
 void XmlArena::newBlock(size_t atLeast) {
   size_t size = atLeast > nextBlock_ ? atLeast : nextBlock_;
-  nextBlock_ = nextBlock_ < (size_t{1} << 20) ? size_t{1} << 20 : nextBlock_;
+  if (blocks_.empty()) nextBlock_ = std::max(size_t{1} << 20, nextBlock_ / 8);
   blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
   next_ = blocks_.back().get();
   left_ = size;
@@ -26,9 +27,16 @@ void releaseElement(XmlElement* element) {
       child->parent = nullptr;
       if (--child->references == 0) dying.push_back(child);
     }
-    XmlDocument* document = e->document;
-    if (--document->liveElements == 0) delete document;
   }
+}
+
+void releaseHandle(XmlElement* element) {
+  XmlDocument* document = element->document;
+  if (--document->handles == 0) {
+    delete document;
+    return;
+  }
+  releaseElement(element);
 }
 
 }  // namespace xml_detail
@@ -54,7 +62,9 @@ int startIndex(const int* position) {
 }  // namespace
 
 XmlNode::XmlNode(XmlElement* element) noexcept : element_(element) {
-  if (element_) ++element_->references;
+  if (!element_) return;
+  ++element_->references;
+  ++element_->document->handles;
 }
 XmlNode::XmlNode(const XmlNode& other) noexcept : XmlNode(other.element_) {}
 XmlNode::XmlNode(XmlNode&& other) noexcept : element_(other.element_) {
@@ -65,7 +75,7 @@ XmlNode& XmlNode::operator=(XmlNode other) noexcept {
   return *this;
 }
 XmlNode::~XmlNode() {
-  if (element_) xml_detail::releaseElement(element_);
+  if (element_) xml_detail::releaseHandle(element_);
 }
 
 const WCHAR* XmlNode::name() const {

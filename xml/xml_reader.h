@@ -130,4 +130,12 @@ class XmlReader {
   static XmlNode parseBuffer(const void* bytes, size_t size, XmlParseResult* result = nullptr);
   // Parses NUL-terminated wide text; null text gives the empty node with error 9.
   static XmlNode parseText(const WCHAR* text, XmlParseResult* result = nullptr);
+
+ private:
+  // Bytes of any encoding; owned, when given, is the reader's own copy of them, which it may rewrite.
+  static XmlNode parseBytes(unsigned char* owned, const unsigned char* bytes, size_t size,
+                            XmlParseResult* result);
+  // The units [text, end) of one encoding.
+  template <class Encoding>
+  static XmlNode parseUnits(const void* text, const void* end, XmlParseResult* result);
 };
