@@ -55,20 +55,13 @@ void onPaint(HWND dialog) {
   EndPaint(dialog, &paint);
 }
 
+void onDestroy() {
+  SetParent(AppState::aboutCloseButton.window, nullptr);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK contactsAboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (takeDialogFrameMessage(dialog, message, wParam)) return TRUE;
-  switch (message) {
-    case WM_INITDIALOG:
-      onInit(dialog, lParam);
-      return TRUE;
-    case WM_PAINT:
-      onPaint(dialog);
-      return FALSE;
-    case WM_DESTROY:
-      SetParent(AppState::aboutCloseButton.window, nullptr);
-      return FALSE;
-  }
-  return FALSE;
+  static constexpr DialogParts parts{onInit, onPaint, onDestroy};
+  return dialogMessage(parts, dialog, message, wParam, lParam);
 }

@@ -39,17 +39,26 @@ void initFullScreenDialog(HWND dialog) {
   SHInitDialog(&info);
 }
 
-bool takeDialogFrameMessage(HWND dialog, UINT message, WPARAM wParam) {
+INT_PTR dialogMessage(const DialogParts& parts, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_INITDIALOG:
+      parts.open(dialog, lParam);
+      return TRUE;
+    case WM_PAINT:
+      parts.paint(dialog);
+      return FALSE;
     case WM_ERASEBKGND:
-      return true;
+      return TRUE;
     case WM_CLOSE:
       EndDialog(dialog, kClosed);
-      return true;
+      return TRUE;
     case WM_COMMAND:
-      if (LOWORD(wParam) != IDM_CONFIRM) return false;
+      if (LOWORD(wParam) != IDM_CONFIRM) return FALSE;
       EndDialog(dialog, IDOK);
-      return true;
+      return TRUE;
+    case WM_DESTROY:
+      parts.destroy();
+      return FALSE;
   }
-  return false;
+  return FALSE;
 }

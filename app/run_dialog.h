@@ -13,7 +13,15 @@ int runningDialogs();
 // The dialogs' initialisation through the shell: full screen between the bars, the caption's ok
 // button, the input panel down and an empty menu bar.
 void initFullScreenDialog(HWND dialog);
-// The messages every dialog of the program answers alike: the background erase (nothing drawn, the
-// paint covers it), the close request (the dialog ends with 16) and the confirmation command 1 of the
-// caption's ok button or a borrowed close button (it ends with 1). True when the message was one of them.
-bool takeDialogFrameMessage(HWND dialog, UINT message, WPARAM wParam);
+// What differs between the program's dialogs: their opening (WM_INITDIALOG with the parameter; the
+// focus then goes to the topmost shown child), their paint and their destruction, which gives the
+// borrowed controls back.
+struct DialogParts {
+  void (*open)(HWND dialog, LPARAM parameter);
+  void (*paint)(HWND dialog);
+  void (*destroy)();
+};
+// Answers a message as every dialog of the program does: its parts for opening, paint and destruction;
+// nothing drawn for the background erase; the close request ends the dialog with 16, the confirmation
+// command 1 (the caption's ok button or a borrowed close button) with 1. Other messages answer FALSE.
+INT_PTR dialogMessage(const DialogParts& parts, HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -56,22 +56,12 @@ void onDestroy() {
 }  // namespace
 
 INT_PTR CALLBACK textPageDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (takeDialogFrameMessage(dialog, message, wParam)) return TRUE;
-  switch (message) {
-    case WM_INITDIALOG:
-      onInit(dialog, lParam);
-      return TRUE;
-    case WM_PAINT:
-      onPaint(dialog);
-      return FALSE;
-    case WM_SETTOPROW:
-      AppState::textView.setTopLine(int(wParam));
-      return FALSE;
-    case WM_DESTROY:
-      onDestroy();
-      return FALSE;
+  static constexpr DialogParts parts{onInit, onPaint, onDestroy};
+  if (message == WM_SETTOPROW) {
+    AppState::textView.setTopLine(int(wParam));
+    return FALSE;
   }
-  return FALSE;
+  return dialogMessage(parts, dialog, message, wParam, lParam);
 }
 
 std::u16string historyPagePath(int page, int language) {

@@ -58,14 +58,8 @@ void onDestroy() {
 }  // namespace
 
 INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (takeDialogFrameMessage(dialog, message, wParam)) return TRUE;
+  static constexpr DialogParts parts{onInit, onPaint, onDestroy};
   switch (message) {
-    case WM_INITDIALOG:
-      onInit(dialog, lParam);
-      return TRUE;
-    case WM_PAINT:
-      onPaint(dialog);
-      return FALSE;
     case WM_KEYUP:
       if (wParam == VK_UP) AppState::placeEventList.scrollUp();
       if (wParam == VK_DOWN) AppState::placeEventList.scrollDown();
@@ -74,11 +68,10 @@ INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
       AppState::placeEventList.setTopRow(int(wParam), true);
       return FALSE;
     case WM_SHOWEVENT:
-      runDialog(dialog, textPageDialogProc, LPARAM(wParam));
-      return FALSE;
-    case WM_DESTROY:
-      onDestroy();
+      // A stray one while the page of another event is open over this dialog would take that page's
+      // text view away from it.
+      if (IsWindowEnabled(dialog)) runDialog(dialog, textPageDialogProc, LPARAM(wParam));
       return FALSE;
   }
-  return FALSE;
+  return dialogMessage(parts, dialog, message, wParam, lParam);
 }

@@ -14,7 +14,6 @@
 #include "platform/module/module.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/shell.h"
-#include "platform/system/clock.h"
 #include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
@@ -120,8 +119,9 @@ constexpr Subsystem kSubsystems[] = {
     {nullptr, plat::closeFiles},                  // files and mappings left open
     {simply<plat::startScreen>, plat::stopGdi},   // the screen; contexts and objects left
     {nullptr, plat::freeLoadedModules},           // modules left loaded
+    {nullptr, plat::freeMenus},                   // menus left, once the windows that held them are gone
     {nullptr, plat::resetWindowManager},          // windows, classes, timers, the queue
-    {simply<plat::startShell>, plat::stopShell},  // the bars, menus and the busy cursor
+    {simply<plat::startShell>, plat::stopShell},  // the bars, pop-up menus and the busy cursor
     {simply<plat::startSingleInstance>, plat::stopSingleInstance},  // names for other processes
 };
 

@@ -17,6 +17,10 @@ namespace plat {
 // headless display or a command could not be carried out (the rest is dropped).
 bool playHeadless(std::vector<ScriptCommand> commands, std::string& error);
 
+// Queues the commands for the program's own message loops instead, as a script's are: after the last
+// one the run ends with close requests, as a script's does. False when there is no headless display.
+bool queueHeadless(std::vector<ScriptCommand> commands);
+
 // The window tree as JSON, as the script's windows command writes it.
 std::string headlessWindowTree();
 

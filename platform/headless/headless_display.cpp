@@ -131,8 +131,16 @@ class HeadlessDisplay final : public DisplayDriver {
     return closeRequest(event);
   }
 
+  // Queued for the program's own loops, as a script's commands are (a Call's commands come next).
+  void queue(std::vector<ScriptCommand> commands) {
+    size_t at = calls_ > 0 ? insertAt_ : commands_.size();
+    commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(at),
+                     std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
+    if (calls_ > 0) insertAt_ += commands.size();
+  }
+
   bool play(std::vector<ScriptCommand> commands, std::string& error) {
-    if (playing_) {  // from a Call: these come next
+    if (playing_ || calls_ > 0) {  // from a Call: these come next
       commands_.insert(commands_.begin() + static_cast<std::ptrdiff_t>(insertAt_),
                        std::make_move_iterator(commands.begin()), std::make_move_iterator(commands.end()));
       insertAt_ += commands.size();
@@ -342,7 +350,9 @@ class HeadlessDisplay final : public DisplayDriver {
     insertAt_ = next_;
     bool waiting = playerWaiting_;
     playerWaiting_ = false;  // loops the code runs are nested ones
+    ++calls_;
     if (code) code();
+    --calls_;
     playerWaiting_ = waiting;
     wakeEvent(event);  // the loop handles what the code posted before the next command
     return Step::Event;
@@ -409,6 +419,7 @@ class HeadlessDisplay final : public DisplayDriver {
   bool playing_ = false;
   bool idle_ = false;
   bool playerWaiting_ = false;  // the player's own loop is waiting for input
+  int calls_ = 0;               // Call commands running now
   size_t insertAt_ = 0;         // where commands queued by a Call go
 
   std::mutex wakeMutex_;
@@ -420,6 +431,12 @@ class HeadlessDisplay final : public DisplayDriver {
 
 std::unique_ptr<DisplayDriver> createHeadlessDisplay() {
   return std::make_unique<HeadlessDisplay>();
+}
+
+bool queueHeadless(std::vector<ScriptCommand> commands) {
+  auto* headless = dynamic_cast<HeadlessDisplay*>(display());
+  if (headless) headless->queue(std::move(commands));
+  return headless != nullptr;
 }
 
 bool playHeadless(std::vector<ScriptCommand> commands, std::string& error) {

@@ -25,7 +25,7 @@ struct MenuObject {
 
 HandleTable<MenuObject>& menus();
 MenuObject* findMenu(HMENU menu);
-// Frees every menu (the shell's stop: what the program left).
+// Frees every menu (device::stop: what the program left).
 void freeMenus();
 
 }  // namespace plat

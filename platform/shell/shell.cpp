@@ -4,7 +4,6 @@
 #include "platform/shell/shell.h"
 
 #include "platform/gdi/gdi_objects.h"
-#include "platform/shell/menus.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -73,7 +72,6 @@ void stopShell() {
   resetMenuBars();
   resetNavBar();
   releaseShellFonts();
-  freeMenus();
   gesture = Gesture::None;
 }
 

@@ -16,8 +16,8 @@ namespace plat {
 
 // Installs the window manager's hooks, makes the fonts and creates the navigation bar (device::start).
 void startShell();
-// Removes the hooks, destroys the bars, closes an open menu, frees the fonts and every menu, and
-// forgets every flag (device::stop).
+// Removes the hooks, destroys the bars, closes an open menu, frees the fonts and forgets every flag
+// (device::stop; the menus the program left are freed after its windows).
 void stopShell();
 ShellMetrics shellMetrics();
 

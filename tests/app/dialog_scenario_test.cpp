@@ -149,9 +149,10 @@ TEST(PlaceDialog, APlaceItsEventsPageAndBackTwiceToTheSameMap) {
   auto tree = [&](const std::string& name) { return "windows " + session.out(name) + "\n"; };
   std::string toPlace = std::string(kOpenProgramme) + "key down\n" + tapAt(190, 218) + tree("map.json") +
                         shot("map.png") + tapAt(120, 160) + tree("place.json") + shot("place.png");
-  ToolRun run = session.run(toPlace + tapAt(45, 116) + tree("page.json") + "ok\n" + tree("again.json") +
-                            shot("again.png") + tapAt(222, 53) + tree("back.json") + shot("back.png") +
-                            "ok\n" + tree("programme.json"));
+  ToolRun run =
+      session.run(toPlace + "key down\n" + shot("down.png") + "key up\n" + shot("up.png") + tapAt(45, 116) +
+                  tree("page.json") + "ok\n" + tree("again.json") + shot("again.png") + tapAt(222, 53) +
+                  tree("back.json") + shot("back.png") + "ok\n" + tree("programme.json"));
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(WindowTree(session.out("map.json")).screen(), "map");
   WindowTree place(session.out("place.json")), page(session.out("page.json"));
@@ -161,6 +162,10 @@ TEST(PlaceDialog, APlaceItsEventsPageAndBackTwiceToTheSameMap) {
   EXPECT_TRUE(list["shown"].boolean) << "the events list is lent to the dialog";
   EXPECT_EQ(rectOf(list["rect"]), (Rect{15, 66, 225, 276}));
   EXPECT_EQ(rectOf(child(*placeDialogs[0], 1)["rect"]).left, 210) << "the close button at W - 30";
+  Rect listRect = rectOf(list["rect"]);
+  Snapshot placeShot = readSnapshot(session.out("place.png"));
+  EXPECT_NE(readSnapshot(session.out("down.png")).part(listRect), placeShot.part(listRect)) << "down scrolls";
+  EXPECT_EQ(readSnapshot(session.out("up.png")).rgb, placeShot.rgb) << "up scrolls back";
   std::vector<const Json*> pages = dialogs(page);
   ASSERT_EQ(pages.size(), 2u) << "the event page over the place dialog";
   EXPECT_TRUE(child(*pages[1], 21)["shown"].boolean);

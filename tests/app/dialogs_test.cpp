@@ -155,6 +155,53 @@ TEST_F(DialogTest, AHistoryPageIsReadAnewAtEveryOpening) {
   }
 }
 
+struct BadPage {
+  const char* what;
+  std::string bytes;  // of history1.ru
+  bool write;
+  int lines;  // at least this many; 0: exactly none
+};
+
+// Whatever the history file holds, the page opens (empty or partial), pages and closes.
+TEST_F(DialogTest, BadHistoryFilesOpenAnEmptyOrPartialPage) {
+  std::string big = "\xFF\xFE";
+  for (int i = 0; big.size() < (1u << 20); ++i)
+    for (char c : "word" + std::to_string(i % 50) + (i % 12 == 11 ? "\r\n" : " "))
+      big += std::string{c, '\0'};
+  std::string noise;
+  for (int i = 0; i < 5001; ++i) noise += char((i * 7919) % 251);
+  const BadPage cases[] = {
+      {"missing", "", false, 0},
+      {"empty", "", true, 0},
+      {"odd number of bytes",
+       std::string("\xFF\xFE"
+                   "A\0B",
+                   5),
+       true, 1},
+      {"UTF-8, not UTF-16", "\xD0\x9F\xD1\x80\xD0\xB8 text", true, 1},
+      {"noise with surrogates and NULs", noise, true, 1},
+      {"1 MB", big, true, 1000},
+  };
+  start();
+  command(IDM_HISTORY);
+  for (const BadPage& c : cases) {
+    std::filesystem::remove(std::filesystem::path(session_.content()) / "data" / "history1.ru");
+    if (c.write) writeContent("history1.ru", c.bytes);
+    PostMessage(AppState::mainWindow, WM_COMMAND, IDM_HISTORY_PAGE1, 0);
+    device_.then([&] {
+      ASSERT_NE(textPageDialog(), nullptr) << c.what;
+      if (c.lines == 0)
+        EXPECT_EQ(AppState::textView.lineCount(), 0) << c.what;
+      else
+        EXPECT_GE(AppState::textView.lineCount(), c.lines) << c.what;
+    });
+    for (int i = 0; i < 3; ++i) device_.key(VK_DOWN);
+    device_.ok();
+    ASSERT_TRUE(device_.run()) << c.what;
+    expectTextViewReturned();
+  }
+}
+
 struct FirstLine {
   int row;  // in the day list of 18 June
   const char16_t* line;
@@ -206,7 +253,12 @@ TEST_F(DialogTest, ALongTextPagesWithTheArrowKeysAndScrollsWithADrag) {
     int x = (view.left + view.right) / 2, y = view.top + 10;
     device_.drag(x, y, x, y + 3 * AppState::textView.lineHeight + 2);
   });
-  device_.then([&] { EXPECT_EQ(AppState::textView.topLine, pageLines + 3); });
+  device_.then([&] {
+    EXPECT_EQ(AppState::textView.topLine, pageLines + 3);
+    PostMessage(textPageDialog(), WM_SETTOPROW, 5, 0);
+    PostMessage(textPageDialog(), WM_SETTOPROW, WPARAM(AppState::textView.lineCount()), 0);
+  });
+  device_.then([&] { EXPECT_EQ(AppState::textView.topLine, 5) << "a line past the text is ignored"; });
   device_.ok();
   ASSERT_TRUE(device_.run());
   expectTextViewReturned();
@@ -240,6 +292,12 @@ TEST_F(DialogTest, APlaceListsItsEventsAndAnEventPageOpensOverIt) {
     EXPECT_NE(page, place);
     EXPECT_EQ(GetWindow(page, GW_OWNER), place) << "the event page is owned by the place dialog";
     EXPECT_FALSE(IsWindowEnabled(place));
+    EXPECT_EQ(runningDialogs(), 2);
+    EXPECT_EQ(AppState::textView.lines[0], u"18 июня \r");
+    PostMessage(place, WM_SHOWEVENT, 1, 0);  // stray: no second page
+  });
+  device_.wait(10);
+  device_.then([&] {
     EXPECT_EQ(runningDialogs(), 2);
     EXPECT_EQ(AppState::textView.lines[0], u"18 июня \r");
   });

@@ -130,6 +130,38 @@ TEST_F(DeviceFixtureTest, ADialogLeftOpenIsClosedAndTimersFireAsTheClockMoves) {
   DestroyWindow(window);
 }
 
+// A program: its window quits with 5 when closed; taps are noted by windowProc.
+int program(HINSTANCE, HINSTANCE, LPWSTR, int) {
+  HWND window = createWindow();
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return IsWindow(window) ? 1 : int(msg.wParam);
+}
+
+LRESULT CALLBACK quitOnDestroy(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(5);
+  return windowProc(window, message, wParam, lParam);
+}
+
+TEST_F(DeviceFixtureTest, AProgramRunsOnTheStepsAndEndsWithTheCloseRequest) {
+  WNDCLASS wc{};
+  wc.lpfnWndProc = quitOnDestroy;
+  wc.lpszClassName = u"FixtureTest";
+  RegisterClass(&wc);  // createWindow's own registration then finds the class taken
+  bool sawWindow = false;
+  device().key(VK_DOWN);
+  device().then([&] {
+    sawWindow = FindWindow(u"FixtureTest", u"Fixture") != nullptr;
+    device().key(VK_UP);  // comes next, still inside the program's loop
+  });
+  EXPECT_EQ(device().runProgram(program), 5);
+  EXPECT_TRUE(sawWindow);
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN}));
+}
+
 TEST_F(DeviceFixtureTest, AStepThatCannotBeCarriedOutFailsTheRun) {
   device().tap(1, 100);
   device().softKey(true);  // there is no menu bar

@@ -114,6 +114,13 @@ void Device::then(std::function<void()> code) {
   return ::testing::AssertionFailure() << "step " << error;
 }
 
+int Device::runProgram(device::Entry entry) {
+  plat::queueHeadless(std::move(steps_->queued));
+  steps_->queued.clear();
+  std::u16string commandLine;
+  return device::finish(entry(nullptr, nullptr, commandLine.data(), SW_SHOW));
+}
+
 COLORREF Device::pixel(int x, int y) const {
   HDC screen = GetDC(nullptr);
   COLORREF color = GetPixel(screen, x, y);

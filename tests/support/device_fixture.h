@@ -19,7 +19,8 @@
 // has them played next. A dialog or menu still open when the steps are used up is closed as a user
 // would (its close request), so run() always comes back. The device's files live in a temporary folder:
 // the configuration in folder()/config, the content in the folder given (else the profile's demo
-// content of the build tree).
+// content of the build tree). runProgram(WinMain) runs a whole program on the queued steps instead:
+// its own loop takes them, then close requests end it, and it answers the exit code.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -64,6 +65,9 @@ class Device {
 
   // Plays what was queued; fails with the step that could not be carried out.
   ::testing::AssertionResult run();
+  // Runs a program's entry (its WinMain) on what was queued, as device::run does with a script: its own
+  // loop takes the steps, and after the last one close requests end it. Answers the exit code.
+  int runProgram(device::Entry entry);
 
   // The screen now (snapshot plays what was queued first).
   COLORREF pixel(int x, int y) const;
