@@ -281,12 +281,29 @@ class RandomInput {
     device_->key(below(6) ? VK_RETURN : VK_ESCAPE);
   }
 
-  // The soft key's menu and any of its items.
+  // The soft key's menu and any of its items, by keys or by a tap on the item (the language item then
+  // opens its submenu, and a language is tapped in turn).
   void chooseFromMenu() {
     if (!softKeyShown(WindowTree(parseJson(device_->windowTree())), 1)) return device_->key(VK_ESCAPE);
     device_->softKey(true);
+    if (below(2)) return device_->then([this] { tapMenuItem(false); });
     for (int i = 1 + below(8); i > 0; --i) device_->key(below(4) ? VK_DOWN : VK_UP);
     device_->key(VK_RETURN);
+  }
+
+  // A tap on an item of the open menu; its last item (exit) only one time in ten.
+  void tapMenuItem(bool submenu) {
+    WindowTree tree(parseJson(device_->windowTree()));
+    const Json& menu = submenu ? tree.root()["popup"]["open"] : tree.root()["popup"];
+    std::vector<const Json*> items;
+    for (const Json& item : menu["items"].items)
+      if (!item["separator"].boolean) items.push_back(&item);
+    if (items.empty()) return device_->key(VK_ESCAPE);
+    size_t chosen = size_t(below(int(items.size())));
+    if (!submenu && chosen + 1 == items.size() && below(10)) chosen = size_t(below(int(items.size()) - 1));
+    Rect r = rectOf((*items[chosen])["rect"]);
+    device_->tap(r.centreX(), r.centreY());
+    if ((*items[chosen])["submenu"].boolean) device_->then([this] { tapMenuItem(true); });
   }
 
   void fail(const std::string& what) {
