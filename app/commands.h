@@ -1,5 +1,5 @@
-// The main window's command identifiers, and the private message nothing in the program posts. The
-// controls' messages are declared with the controls that post them.
+// The main window's command identifiers, the private message nothing in the program posts and its timer.
+// The controls' messages are declared with the controls that post them.
 #pragma once
 
 #include "platform/win_window.h"
@@ -7,7 +7,6 @@
 enum : UINT {
   IDM_CONFIRM = 1,  // the navigation bar's ok button, and the dialogs' close buttons
   IDM_EXIT = 107,
-  IDM_SOFTKEY_BACK = 21012,
   IDM_SOFTKEY_MENU = 21013,
   IDM_LANG_RUS = 31000,
   IDM_LANG_ENG = 31001,
@@ -26,3 +25,6 @@ enum : UINT {
 
 // wParam: the first row of the day list to show.
 constexpr UINT WM_SETTOPROW = WM_USER + 2;
+
+// The start screen's timer, the program's only one.
+constexpr UINT_PTR kStartScreenTimer = 1;

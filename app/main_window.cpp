@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT kMenuBarDefinition = 102;
 constexpr DWORD kActivateInfoSize = 12;
 
@@ -59,7 +58,7 @@ void onPaint(HWND window) {
 // The start screen ends at its timer or a tap on the window; either way the timer is done.
 void endStartScreen(HWND window) {
   if (AppState::currentScreen == ScreenId::Start) showScreen(ScreenId::Main);
-  KillTimer(window, kStartTimer);
+  KillTimer(window, kStartScreenTimer);
 }
 
 void showMenu(HWND window) {

@@ -1,5 +1,6 @@
 #include "app/screen_navigation.h"
 
+#include "app/commands.h"
 #include "app/menus.h"
 #include "app/screen_backgrounds.h"
 #include "content/event_catalog.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr UINT_PTR kStartTimer = 1;
 constexpr UINT kStartScreenMs = 5000;
 constexpr int kFirstDay = 18;
 
@@ -70,7 +70,7 @@ void showScreen(ScreenId screen) {
   showHistoryButtons(controls.historyButtons);
   showDayButtons(controls.dayButtons);
   SHDoneButton(window, screen == ScreenId::Main ? SHDB_HIDE : SHDB_SHOW);
-  if (screen == ScreenId::Start) SetTimer(window, kStartTimer, kStartScreenMs, nullptr);
+  if (screen == ScreenId::Start) SetTimer(window, kStartScreenTimer, kStartScreenMs, nullptr);
   if (screen == ScreenId::Program) {
     show(AppState::dayList, true);
     showDay(AppState::currentDay);

@@ -94,5 +94,7 @@ std::u16string eventPageText(const Event& event, LPCWSTR monthWord) {
              event.startHour, event.startMinute, event.endHour, event.endMinute);
   else
     wsprintf(firstLine, kFirstLineUnits, u"%d %s \r\n", event.day, monthWord);
-  return firstLine + (u"\r\n" + event.fullInfo);
+  std::u16string text(firstLine);
+  text.reserve(text.size() + 2 + event.fullInfo.size());
+  return text.append(u"\r\n").append(event.fullInfo);
 }
