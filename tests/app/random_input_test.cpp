@@ -83,7 +83,7 @@ struct Figures {
 
 class RandomInput {
  public:
-  RandomInput(uint64_t seed) : random_(seed), seed_(seed) {}
+  explicit RandomInput(uint64_t seed) : random_(seed), seed_(seed) {}
 
   // Plays events in batches on the device until total have been queued, a check failed or the
   // program ended; true when it ended and shall start again on a new device, as a new process would.
@@ -105,8 +105,6 @@ class RandomInput {
     if (ended && !failed_) ++figures_.restarts;
     return ended && !failed_ && figures_.events < total_;
   }
-  bool failed() const { return failed_; }
-
   const Figures& figures() const { return figures_; }
   const std::vector<size_t>& highest() const { return highest_; }
 
