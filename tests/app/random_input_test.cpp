@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -327,17 +328,24 @@ class RandomInput {
 };
 
 struct ProfileCase {
-  const Display* display;
+  const Display* display;  // fixture content for it; null: the demo festival of the build tree
   device::Profile profile;
 };
 
 class RandomInputTest : public ::testing::TestWithParam<ProfileCase> {};
 
 TEST_P(RandomInputTest, EveryStepKeepsTheScreenMenuDialogsAndObjectsSound) {
-  ProgramSession session(*GetParam().display);
+  const ProfileCase& param = GetParam();
+  ProgramSession session(param.display ? *param.display : kVga, param.display != nullptr);
   ASSERT_TRUE(session.error().empty()) << session.error();
+  std::string content = session.content();
+  if (!param.display) {
+    content = std::string(QUELLAR_BINARY_DIR) + "/demo/" + device::profileName(param.profile);
+    if (!std::filesystem::exists(content + "/resources.dat"))
+      GTEST_SKIP() << "the demo festival is not built";
+  }
   resources::install();
-  auto device = std::make_unique<support::Device>(GetParam().profile, session.content());
+  auto device = std::make_unique<support::Device>(param.profile, content);
   ASSERT_TRUE(device->started());
   uint64_t events = fromEnvironment("QUELLAR_RANDOM_EVENTS", 3000);
   uint64_t seed = fromEnvironment("QUELLAR_RANDOM_SEED", 17);
@@ -345,14 +353,14 @@ TEST_P(RandomInputTest, EveryStepKeepsTheScreenMenuDialogsAndObjectsSound) {
   while (input.play(*device, events)) {
     // The program ended (its exit, or ok on the main screen): a new process on a new device.
     device.reset();
-    device = std::make_unique<support::Device>(GetParam().profile, session.content());
+    device = std::make_unique<support::Device>(param.profile, content);
     ASSERT_TRUE(device->started());
   }
   const Figures& f = input.figures();
   std::ostringstream out;
-  out << device::profileName(GetParam().profile) << " seed " << seed << ": " << f.events << " events, "
-      << f.checks << " checks, " << f.dialogs << " dialogs, " << f.languageSwitches << " language switches, "
-      << f.menuChecks << " menu checks, " << f.restarts
+  out << device::profileName(param.profile) << (param.display ? "" : " demo") << " seed " << seed << ": "
+      << f.events << " events, " << f.checks << " checks, " << f.dialogs << " dialogs, " << f.languageSwitches
+      << " language switches, " << f.menuChecks << " menu checks, " << f.restarts
       << " restarts; screens start/main/map/program/history " << f.screens[1] << "/" << f.screens[2] << "/"
       << f.screens[3] << "/" << f.screens[6] << "/" << f.screens[7] << "; highest live objects";
   for (size_t i = 0; i < input.highest().size(); ++i)
@@ -364,9 +372,11 @@ TEST_P(RandomInputTest, EveryStepKeepsTheScreenMenuDialogsAndObjectsSound) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, RandomInputTest,
                          ::testing::Values(ProfileCase{&kQvga, device::Profile::Qvga},
-                                           ProfileCase{&kKiosk, device::Profile::Kiosk}),
+                                           ProfileCase{&kKiosk, device::Profile::Kiosk},
+                                           ProfileCase{nullptr, device::Profile::Wvga}),
                          [](const auto& info) {
-                           return std::string(device::profileName(info.param.profile));
+                           return std::string(device::profileName(info.param.profile)) +
+                                  (info.param.display ? "" : "_demo");
                          });
 
 }  // namespace
