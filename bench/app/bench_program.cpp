@@ -25,6 +25,7 @@
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
 #include "content/string_table.h"
+#include "controls/image_button.h"
 #include "map/map_picture.h"
 #include "platform/device.h"
 #include "platform/win_gdi.h"
@@ -109,6 +110,11 @@ void stopProgram() {
   forgetDisplayDensity();
 }
 
+// The portrait wvga display and the 800x480 kiosk.
+void onWvgaAndKiosk(benchmark::internal::Benchmark* b) {
+  b->Arg(int(device::Profile::Wvga))->Arg(int(device::Profile::Kiosk));
+}
+
 void BM_StartUpToFirstFrame(benchmark::State& state) {
   auto profile = device::Profile(state.range(0));
   for (auto _ : state) {
@@ -148,14 +154,8 @@ void BM_FloorReadAndParseContent(benchmark::State& state) {
   state.SetLabel(device::profileName(profile));
 }
 
-BENCHMARK(BM_StartUpToFirstFrame)
-    ->Arg(int(device::Profile::Wvga))
-    ->Arg(int(device::Profile::Kiosk))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorReadAndParseContent)
-    ->Arg(int(device::Profile::Wvga))
-    ->Arg(int(device::Profile::Kiosk))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToFirstFrame)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorReadAndParseContent)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
 
 // A running program for the benchmarks that switch something in it.
 class RunningProgram {
@@ -173,7 +173,7 @@ class RunningProgram {
 };
 
 void BM_LanguageSwitch(benchmark::State& state) {
-  RunningProgram program(device::Profile::Wvga);
+  RunningProgram program(device::Profile(state.range(0)));
   if (!program.ok()) state.SkipWithError("the program did not start");
   program.command(IDM_PROGRAM);
   UINT next = IDM_LANG_ENG;
@@ -182,10 +182,10 @@ void BM_LanguageSwitch(benchmark::State& state) {
     next = next == IDM_LANG_ENG ? IDM_LANG_GER : IDM_LANG_ENG;
   }
 }
-BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSwitch)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
 
 void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
-  if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
+  if (!startDevice(device::Profile(state.range(0)))) state.SkipWithError("the device did not start");
   int language = 1;
   for (auto _ : state) {
     StringTable::instance()->load(languageFilePath(language).c_str());
@@ -196,7 +196,7 @@ void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   EventCatalog::destroyInstance();
   device::stop();
 }
-BENCHMARK(BM_FloorParseLanguageAndEvents)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorParseLanguageAndEvents)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
 
 // Part of every switch beside the parse: the stored language, written whole and flushed to the disk.
 void BM_SaveLanguageSetting(benchmark::State& state) {
@@ -210,7 +210,7 @@ void BM_SaveLanguageSetting(benchmark::State& state) {
 BENCHMARK(BM_SaveLanguageSetting)->Unit(benchmark::kMillisecond);
 
 void BM_ScreenSwitch(benchmark::State& state) {
-  RunningProgram program(device::Profile::Wvga);
+  RunningProgram program(device::Profile(state.range(0)));
   if (!program.ok()) state.SkipWithError("the program did not start");
   const UINT screens[] = {IDM_HISTORY, IDM_PROGRAM, IDM_MAP};
   size_t next = 0;
@@ -220,10 +220,10 @@ void BM_ScreenSwitch(benchmark::State& state) {
   }
   state.SetLabel("history, programme, map in turn");
 }
-BENCHMARK(BM_ScreenSwitch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScreenSwitch)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorFullScreenBitBlt(benchmark::State& state) {
-  if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
+  if (!startDevice(device::Profile(state.range(0)))) state.SkipWithError("the device did not start");
   HDC screen = GetDC(nullptr);
   int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   HDC memory = CreateCompatibleDC(screen);
@@ -236,7 +236,7 @@ void BM_FloorFullScreenBitBlt(benchmark::State& state) {
   ReleaseDC(nullptr, screen);
   device::stop();
 }
-BENCHMARK(BM_FloorFullScreenBitBlt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FloorFullScreenBitBlt)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMicrosecond);
 
 // The bytes of every picture decoded at 24 bits and of the map picture.
 double decodedBytes(device::Profile profile) {
@@ -265,15 +265,34 @@ double residentPeak(pid_t pid) {
   return 0;
 }
 
-// A visitor's walk by keys and the menu, run by the executable itself, which then waits in real time
-// for its peak to be read.
+// The tap that opens a screen: the centre of its button on the main screen, as this process lays it out.
+std::string tapOn(const ImageButton& button) {
+  RECT r{};
+  GetWindowRect(button.window, &r);
+  return "tap " + std::to_string((r.left + r.right) / 2) + " " + std::to_string((r.top + r.bottom) / 2) +
+         "\n";
+}
+
+// A visitor's walk, run by the executable itself, which then waits in real time for its peak to be read:
+// English, the contacts dialog, the programme, the map, the history screen and its first page open.
+std::string visitorsWalk(device::Profile profile) {
+  if (!startDevice(profile)) return "";
+  std::string programme, map, history;
+  if (startProgram()) {
+    programme = tapOn(AppState::programButton);
+    map = tapOn(AppState::mapButton);
+    history = tapOn(AppState::historyButton);
+  }
+  stopProgram();
+  return "wait 5000\nsoftkey right\nkey up\nkey up\nkey up\nkey up\nkey right\nkey down\nkey return\n"
+         "softkey right\nkey down\nkey down\nkey return\nok\n" +
+         programme + "key down\nok\n" + map + "key right\nkey down\nok\n" + history +
+         "key return\nsleep 400\n";
+}
+
 double peakResidentBytes(device::Profile profile) {
   std::string script = content().config() + "-walk.txt";
-  std::ofstream(script)
-      << "wait 5000\nsoftkey right\nkey up\nkey up\nkey up\nkey up\nkey right\nkey down\n"
-         "key return\nsoftkey right\nkey down\nkey down\nkey return\nkey right\nkey down\n"
-         "softkey right\nkey down\nkey down\nkey down\nkey return\nsoftkey right\nkey down\n"
-         "key return\nsleep 400\n";
+  std::ofstream(script) << visitorsWalk(profile);
   std::string program = std::string(QUELLAR_BINARY_DIR) + "/app/quellar";
   std::vector<std::string> args = {program,     "--headless",
                                    "--display", device::profileName(profile),

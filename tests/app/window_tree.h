@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace apptest {
@@ -41,6 +42,8 @@ Rect rectOf(const Json& rectArray);
 class WindowTree {
  public:
   explicit WindowTree(const std::string& path);
+  // A tree already read, such as the device fixture's windowTree() parsed.
+  explicit WindowTree(Json root) : root_(std::move(root)) {}
   bool valid() const { return !root_.isNull(); }
   const Json& root() const { return root_; }
 
