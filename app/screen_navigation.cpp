@@ -63,6 +63,8 @@ void showScreen(ScreenId screen) {
   HWND window = AppState::mainWindow;
   composeBackground(window, screen);
   if (screen != ScreenId::Program) show(AppState::dayList, false);
+  // The day is selected before its controls show, so the repaint below draws them once.
+  if (screen == ScreenId::Program) showDay(AppState::currentDay);
   ScreenControls controls = controlsOf(screen);
   setSoftKeyText(screen == ScreenId::Start ? u"" : StringTable::instance()->lookup(u"menu"));
   showMainButtons(controls.mainButtons);
@@ -71,10 +73,7 @@ void showScreen(ScreenId screen) {
   showDayButtons(controls.dayButtons);
   SHDoneButton(window, screen == ScreenId::Main ? SHDB_HIDE : SHDB_SHOW);
   if (screen == ScreenId::Start) SetTimer(window, kStartScreenTimer, kStartScreenMs, nullptr);
-  if (screen == ScreenId::Program) {
-    show(AppState::dayList, true);
-    showDay(AppState::currentDay);
-  }
+  if (screen == ScreenId::Program) show(AppState::dayList, true);
   AppState::currentScreen = screen;
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
