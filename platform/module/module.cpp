@@ -12,7 +12,6 @@
 #include "platform/device/live_objects.h"
 #include "platform/formats/picture_decode.h"
 #include "platform/gdi/picture_bitmap.h"
-#include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
@@ -213,10 +212,7 @@ HBITMAP SHLoadImageResource(HINSTANCE module, UINT id) {
   if (!resolveResource(resource, data)) return nullptr;
   Picture picture;
   std::string error;
-  bool decoded = decodePicture(data, picture, error);
-  // The encoded bytes are read once: their pages of the module's file need not stay resident.
-  releaseViewPages(data.data(), data.size());
-  if (!decoded) return fail(ERROR_INVALID_DATA, HBITMAP(nullptr));
+  if (!decodePicture(data, picture, error)) return fail(ERROR_INVALID_DATA, HBITMAP(nullptr));
   HBITMAP bitmap = createBitmapFromPicture(picture);
   return bitmap ? bitmap : fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP(nullptr));
 }

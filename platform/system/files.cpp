@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -171,20 +170,6 @@ BOOL UnmapViewOfFile(LPCVOID address) {
   munmap(found->second.base, found->second.length);
   views.erase(found);
   return TRUE;
-}
-
-void plat::releaseViewPages(const void* bytes, size_t size) {
-  const auto start = reinterpret_cast<uintptr_t>(bytes), end = start + size;
-  auto& views = mappedViews();
-  auto after = views.upper_bound(start);
-  if (after == views.begin()) return;
-  const MappedView& view = std::prev(after)->second;
-  const auto base = reinterpret_cast<uintptr_t>(view.base);
-  if (end > base + view.length) return;
-  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t first = (start + page - 1) / page * page, last = end / page * page;
-  // A private view that is only read holds the file's pages: dropping them loses nothing.
-  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 void plat::closeFiles() {

@@ -33,10 +33,6 @@ struct MappedView {
 };
 std::map<uintptr_t, MappedView>& mappedViews();
 
-// Gives back the resident pages that lie wholly inside [bytes, bytes + size) of a view; they are read
-// from the file again when touched. Bytes outside every view are left alone.
-void releaseViewPages(const void* bytes, size_t size);
-
 // Unmaps every view and closes every file and mapping the program left open (device::stop).
 void closeFiles();
 

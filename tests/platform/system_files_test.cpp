@@ -4,14 +4,11 @@
 #include <sys/stat.h>
 #include <filesystem>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/device/live_objects.h"
-#include "platform/system/kernel_handles.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "tests/support/temp_folder.h"
@@ -149,44 +146,6 @@ TEST_F(SystemFiles, MapsViewsThatOutliveTheirHandles) {
   for (const char* view : {whole, tail, piece}) EXPECT_TRUE(UnmapViewOfFile(view));
   EXPECT_FALSE(UnmapViewOfFile(whole));
   EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_ADDRESS));
-}
-
-// The resident pages of this process's mapping that holds address, from its own map.
-long residentKilobytesAt(const void* address) {
-  std::ifstream smaps("/proc/self/smaps");
-  const auto at = reinterpret_cast<uintptr_t>(address);
-  bool inside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    uintptr_t from = 0, to = 0;
-    if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2) inside = from <= at && at < to;
-    if (inside && line.rfind("Rss:", 0) == 0) return std::stol(line.substr(4));
-  }
-  return -1;
-}
-
-TEST_F(SystemFiles, ReleasedPagesOfAViewAreReadAgainFromTheFile) {
-  std::string bytes = pattern(8 * 4096);
-  folder_.write("pictures.dat", bytes);
-  HANDLE file = CreateFileForMapping(device(folder_ / "pictures.dat").c_str(), GENERIC_READ, 0, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  HANDLE mapping = CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  auto view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
-  ASSERT_NE(view, nullptr);
-  ASSERT_EQ(std::memcmp(view, bytes.data(), bytes.size()), 0);
-  long before = residentKilobytesAt(view);
-  plat::releaseViewPages(view + 100, bytes.size() - 100);  // the first page is only partly inside
-  long after = residentKilobytesAt(view);
-  EXPECT_LE(after, before - 7 * 4) << "before " << before;
-  EXPECT_EQ(std::memcmp(view, bytes.data(), bytes.size()), 0);
-
-  // Memory that is no view is left alone, and so is a range running past the view.
-  std::vector<char> heap(bytes.begin(), bytes.end());
-  plat::releaseViewPages(heap.data(), heap.size());
-  EXPECT_EQ(std::memcmp(heap.data(), bytes.data(), bytes.size()), 0);
-  plat::releaseViewPages(view, bytes.size() + 4096);
-  EXPECT_EQ(residentKilobytesAt(view), 8 * 4);
-  for (HANDLE h : {file, mapping}) CloseHandle(h);
-  UnmapViewOfFile(view);
 }
 
 TEST_F(SystemFiles, MappingRefusals) {
