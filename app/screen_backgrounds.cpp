@@ -88,13 +88,26 @@ void composeMain(HWND mainWindow) {
   surface.endDraw();
 }
 
+// The Program background with its keyed title, composed on first use and held with the screens'
+// pictures: the colour-keyed copy is the dearest step of a screen change.
+OffscreenSurface& programBackground() {
+  static OffscreenSurface composed;
+  return composed;
+}
+
 void composeProgram(HWND mainWindow) {
-  fillSurfaceWithImage(mainWindow, kProgramPicture);
-  OffscreenSurface& surface = AppState::screenSurface;
-  HDC dc = surface.beginDraw();
-  const HeldPicture& title = screenPicture(kProgramTitle);
-  drawPicture(dc, title, (AppState::screenWidth - title.width) / 2, sy(kProgramTitleTop), true);
-  surface.endDraw();
+  OffscreenSurface& composed = programBackground();
+  if (!composed.bitmap()) {
+    if (!composed.createFromBitmap(screenPicture(kProgramPicture).bitmap)) {
+      fillSurfaceWithImage(mainWindow, kProgramPicture);
+      return;
+    }
+    const HeldPicture& title = screenPicture(kProgramTitle);
+    drawPicture(composed.beginDraw(), title, (AppState::screenWidth - title.width) / 2, sy(kProgramTitleTop),
+                true);
+    composed.endDraw();
+  }
+  AppState::screenSurface.createFromBitmap(composed.bitmap());
 }
 
 }  // namespace
@@ -109,6 +122,7 @@ void releaseScreenPictures() {
   for (const auto& [id, picture] : heldPictures())
     if (picture.bitmap) ImageCache::instance()->release(picture.bitmap);
   heldPictures().clear();
+  programBackground().create(0, 0);
 }
 
 void composeBackground(HWND mainWindow, ScreenId screen) {

@@ -57,12 +57,25 @@ ScreenControls controlsOf(ScreenId screen) {
   return {false, false, false, false};
 }
 
+// The map view and the day list paint every pixel of their rectangles, so the window's own copy of the
+// background under them would be painted over at once: that part is taken out of its update.
+void leaveOutCoveredArea(HWND window, ScreenId screen) {
+  const CustomControl* cover = nullptr;
+  if (screen == ScreenId::Map) cover = &AppState::mapView;
+  if (screen == ScreenId::Program && AppState::dayList.itemHeight > 0) cover = &AppState::dayList;
+  if (!cover || !cover->window || !IsWindowVisible(cover->window)) return;
+  RECT area{cover->x, cover->y, cover->x + cover->width, cover->y + cover->height};
+  ValidateRect(window, &area);
+}
+
 }  // namespace
 
 void showScreen(ScreenId screen) {
   HWND window = AppState::mainWindow;
   composeBackground(window, screen);
   if (screen != ScreenId::Program) show(AppState::dayList, false);
+  // The day is selected before its controls show, so the repaint below draws them once.
+  if (screen == ScreenId::Program) showDay(AppState::currentDay);
   ScreenControls controls = controlsOf(screen);
   setSoftKeyText(screen == ScreenId::Start ? u"" : StringTable::instance()->lookup(u"menu"));
   showMainButtons(controls.mainButtons);
@@ -71,12 +84,10 @@ void showScreen(ScreenId screen) {
   showDayButtons(controls.dayButtons);
   SHDoneButton(window, screen == ScreenId::Main ? SHDB_HIDE : SHDB_SHOW);
   if (screen == ScreenId::Start) SetTimer(window, kStartScreenTimer, kStartScreenMs, nullptr);
-  if (screen == ScreenId::Program) {
-    show(AppState::dayList, true);
-    showDay(AppState::currentDay);
-  }
+  if (screen == ScreenId::Program) show(AppState::dayList, true);
   AppState::currentScreen = screen;
   InvalidateRect(window, nullptr, FALSE);
+  leaveOutCoveredArea(window, screen);
   UpdateWindow(window);
   AppState::returnScreen = ScreenId(0);
 }

@@ -41,6 +41,12 @@ bool OffscreenSurface::create(int width, int height) {
   return true;
 }
 
+// The bitmap is still the one made for pixels_ (a device restarted meanwhile takes every handle back).
+bool OffscreenSurface::holdsLiveBitmap() const {
+  BITMAP description{};
+  return bitmap_ && GetObject(bitmap_, sizeof description, &description) && description.bmBits == pixels_;
+}
+
 bool OffscreenSurface::createFilled(int width, int height, DWORD colour) {
   create(width, height);
   if (!pixels_) return true;
@@ -60,7 +66,10 @@ bool OffscreenSurface::createFilled(int width, int height, DWORD colour) {
 bool OffscreenSurface::createFromBitmap(HBITMAP source) {
   BITMAP description{};
   if (!GetObject(source, sizeof description, &description)) return false;
-  create(description.bmWidth, description.bmHeight);
+  // A picture of the same size is copied over, in place of making a new one.
+  endDraw();
+  if (description.bmWidth != width_ || description.bmHeight != height_ || !holdsLiveBitmap())
+    create(description.bmWidth, description.bmHeight);
   HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
   HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, bitmap_);
   BitBlt(to, 0, 0, width_, height_, from, 0, 0, SRCCOPY);

@@ -19,7 +19,8 @@ class OffscreenSurface {
   bool create(int width, int height);
   // create, then every visible pixel set to colour (0xRRGGBB: low byte blue, then green, then red).
   bool createFilled(int width, int height, DWORD colour);
-  // A copy of the bitmap (which stays with the caller), of its size.
+  // A copy of the bitmap (which stays with the caller), of its size. A surface already of that size
+  // keeps its own bitmap and is written over.
   bool createFromBitmap(HBITMAP source);
   // A copy of the rectangle of the source context; the drawing context stays held afterwards.
   BOOL copyFrom(HDC source, int left, int top, int right, int bottom);
@@ -39,6 +40,8 @@ class OffscreenSurface {
   HDC drawContext() const { return drawContext_; }
 
  private:
+  bool holdsLiveBitmap() const;
+
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;  // pixels per row, a multiple of 4; the width of the bitmap

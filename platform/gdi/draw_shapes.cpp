@@ -2,6 +2,7 @@
 // pixels, all clipped to the context's clip region.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
 
@@ -33,14 +34,15 @@ void fillArea(const DrawTarget& t, const RECT& area, Colour c) {
   for (const RECT& clip : t.clip->rects()) {
     RECT r = rectIntersect(clip, area);
     if (rectEmpty(r)) continue;
-    for (LONG y = r.top; y < r.bottom; ++y) {
-      uint8_t* p = t.pixels.at(r.left, y);
-      for (LONG x = r.left; x < r.right; ++x, p += 3) {
-        p[0] = c.b;
-        p[1] = c.g;
-        p[2] = c.r;
-      }
+    // The first row pixel by pixel, the others copied from it.
+    uint8_t* first = t.pixels.at(r.left, r.top);
+    for (uint8_t* p = first; p < first + size_t(r.right - r.left) * 3; p += 3) {
+      p[0] = c.b;
+      p[1] = c.g;
+      p[2] = c.r;
     }
+    for (LONG y = r.top + 1; y < r.bottom; ++y)
+      std::memcpy(t.pixels.at(r.left, y), first, size_t(r.right - r.left) * 3);
   }
 }
 

@@ -1,6 +1,7 @@
 // The registry functions over one file, "registry.reg" in the config folder. The file is read on first
-// use (at most 1 MiB of it, as far as it parses) and written whole after every change: a temporary file
-// in the same folder, flushed to disk, then renamed over the old one, so a crash never leaves half a file.
+// use (at most 1 MiB of it, as far as it parses) and written whole after every change (a value set to
+// what it already holds is none): a temporary file in the same folder, flushed to disk, then renamed over
+// the old one, so a crash never leaves half a file.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,7 +93,8 @@ LONG writeAtomically(const std::string& folder, const std::string& text) {
   std::string temporary = folder + kFileName + ".XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return errorFromErrno(errno);
-  int error = (writeAll(fd, text) && fsync(fd) == 0) ? 0 : errno;
+  // The file's data and size reach the disk before the rename; its times need not.
+  int error = (writeAll(fd, text) && fdatasync(fd) == 0) ? 0 : errno;
   if (close(fd) != 0 && !error) error = errno;
   if (!error && rename(temporary.c_str(), (folder + kFileName).c_str()) != 0) error = errno;
   if (error) {
@@ -267,7 +269,14 @@ LONG RegSetValueEx(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data, 
   if (dataSize > plat::kMaxRegistryBytes) return ERROR_NOT_ENOUGH_MEMORY;
   std::u16string folded = plat::regFold(valueName);
   std::optional<plat::RegValue> old;
-  if (auto found = current->values.find(folded); found != current->values.end()) old = found->second;
+  if (auto found = current->values.find(folded); found != current->values.end()) {
+    const plat::RegValue& was = found->second;
+    // The same value again changes nothing on disk: the file is not written.
+    if (was.name == valueName && was.type == type && was.data.size() == dataSize &&
+        (dataSize == 0 || std::memcmp(was.data.data(), data, dataSize) == 0))
+      return ERROR_SUCCESS;
+    old = was;
+  }
   plat::RegValue& slot = current->values[folded];
   slot.name = valueName;
   slot.type = type;

@@ -7,8 +7,14 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace plat {
 
@@ -39,18 +45,54 @@ int roundPixels(FT_Pos value26_6) {
 
 }  // namespace
 
-std::shared_ptr<FontFace> FontFace::open(const std::string& file, int index, const FaceOptions& options) {
+// A font file mapped once and read by every face opened on it, so that the faces of several sizes share
+// one copy of its pages instead of a mapping each.
+struct FontFile {
+  const FT_Byte* bytes = nullptr;
+  size_t size = 0;
+  ~FontFile() {
+    if (bytes) munmap(const_cast<FT_Byte*>(bytes), size);
+  }
+
+  static std::shared_ptr<const FontFile> map(const std::string& path) {
+    static std::map<std::string, std::weak_ptr<const FontFile>> mapped;
+    std::weak_ptr<const FontFile>& slot = mapped[path];
+    if (std::shared_ptr<const FontFile> file = slot.lock()) return file;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    void* at = MAP_FAILED;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+      at = mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (at == MAP_FAILED) return nullptr;
+    auto file = std::make_shared<FontFile>();
+    file->bytes = static_cast<const FT_Byte*>(at);
+    file->size = size_t(st.st_size);
+    slot = file;
+    return file;
+  }
+};
+
+std::shared_ptr<FontFace> FontFace::open(const std::string& path, int index, const FaceOptions& options) {
   std::shared_ptr<FT_LibraryRec_> lib = library();
-  if (!lib || file.empty()) return nullptr;
+  if (!lib || path.empty()) return nullptr;
+  std::shared_ptr<const FontFile> file = FontFile::map(path);
+  if (!file) return nullptr;
   FT_Face face = nullptr;
-  if (FT_New_Face(lib.get(), file.c_str(), index, &face) != 0) return nullptr;
-  std::shared_ptr<FontFace> opened(new FontFace(lib, face, options));
+  if (FT_New_Memory_Face(lib.get(), file->bytes, FT_Long(file->size), index, &face) != 0) return nullptr;
+  std::shared_ptr<FontFace> opened(new FontFace(lib, std::move(file), face, options));
   if (!opened->setSize()) return nullptr;
   return opened;
 }
 
-FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, const FaceOptions& options)
-    : library_(std::move(library)), face_(face), options_(options), fastAdvances_(kFastChars, -1) {
+FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, std::shared_ptr<const FontFile> file,
+                   FT_FaceRec_* face, const FaceOptions& options)
+    : library_(std::move(library)),
+      file_(std::move(file)),
+      face_(face),
+      options_(options),
+      fastAdvances_(kFastChars, -1) {
   known_ = fastAdvances_.data();
   knownCount_ = kFastChars;
   int h = options_.height == 0 ? kDefaultHeight : options_.height;

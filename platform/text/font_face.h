@@ -35,6 +35,8 @@ struct FaceOptions {
 
 // Heights beyond this are drawn at this size; nothing legible is lost and a glyph stays a few MB.
 
+struct FontFile;
+
 struct FontFace final : public GlyphMeasure {
  public:
   // Opens face index of file; nullptr when FreeType cannot use it.
@@ -53,7 +55,8 @@ struct FontFace final : public GlyphMeasure {
   bool fallbackChosen() const { return fallbackChosen_; }
 
  private:
-  FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, const FaceOptions& options);
+  FontFace(std::shared_ptr<FT_LibraryRec_> library, std::shared_ptr<const FontFile> file, FT_FaceRec_* face,
+           const FaceOptions& options);
   bool setSize();
   bool has(char32_t c) const;
   bool fromFallback(char32_t c) const;
@@ -61,6 +64,7 @@ struct FontFace final : public GlyphMeasure {
   void loadGlyph(char32_t c, Glyph& out);
 
   std::shared_ptr<FT_LibraryRec_> library_;  // outlives every face opened with it
+  std::shared_ptr<const FontFile> file_;     // the bytes face_ reads, outliving it
   FT_FaceRec_* face_;
   FaceOptions options_;
   int32_t loadFlags_ = 0;

@@ -1,6 +1,8 @@
 // Line breaking for DrawText (the rules are in the header).
 #include "platform/text/text_layout.h"
 
+#include <algorithm>
+
 #include "platform/win_gdi.h"
 
 namespace plat {
@@ -13,16 +15,23 @@ constexpr UINT kEllipsisFlags = DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 // scanning, from the measure's table where it knows the advance; a word holds no tab, so its width does
 // not depend on where it starts.
 size_t scanWord(std::u16string_view text, size_t pos, GlyphMeasure& measure, int64_t& width) {
-  const char16_t* units = text.data();
+  const char16_t* const units = text.data();
   const size_t size = text.size();
-  const int32_t* known = measure.knownAdvances();
-  const char32_t knownCount = measure.knownCount();
+  const int32_t* const known = measure.knownAdvances();
+  // Units below this limit are plain characters (no surrogate) whose advance the table may hold.
+  const char32_t limit = std::min<char32_t>(measure.knownCount(), 0xD800);
   int64_t sum = 0;
   while (pos < size) {
+    // The common case in a tight loop: a character past the spaces, with its advance known.
     char16_t unit = units[pos];
+    for (; unit > u' ' && unit < limit && known[unit] >= 0; unit = units[pos]) {
+      sum += known[unit];
+      if (++pos == size) break;
+    }
+    if (pos == size) break;
     if (unit <= u' ' && (isBreakSpace(unit) || isHardBreak(unit))) break;
     char32_t c = decodeUtf16(text, pos);
-    int advance = c < knownCount ? known[c] : -1;
+    int advance = c < measure.knownCount() ? known[c] : -1;
     sum += advance >= 0 ? advance : measure.advance(c);
   }
   width = sum;
@@ -32,7 +41,12 @@ size_t scanWord(std::u16string_view text, size_t pos, GlyphMeasure& measure, int
 class Layout {
  public:
   Layout(std::u16string_view text, UINT format, int64_t width, const RunMetrics& m, size_t maxLines)
-      : text_(text), format_(format), width_(width < 0 ? 0 : width), m_(m), maxLines_(maxLines) {}
+      : text_(text),
+        format_(format),
+        width_(width < 0 ? 0 : width),
+        m_(m),
+        maxLines_(maxLines),
+        spaceAdvance_(m.measure->knownAdvance(u' ')) {}
 
   std::vector<TextLine> run() {
     if (text_.empty()) return {};
@@ -75,7 +89,7 @@ class Layout {
     bool hasWord = false, lineOpen = true, dropSpaces = false;
     while (pos < size && !isHardBreak(text_[pos])) {
       for (; pos < size && isBreakSpace(text_[pos]); ++pos)
-        if (!dropSpaces) x = stepRun(text_[pos], x, m_);
+        if (!dropSpaces) x = text_[pos] == u' ' ? x + spaceAdvance_ : stepRun(text_[pos], x, m_);
       if (dropSpaces) {
         lineStart = pos;
         x = 0;
@@ -161,6 +175,7 @@ class Layout {
   int64_t width_;
   RunMetrics m_;
   size_t maxLines_;
+  int64_t spaceAdvance_;
   std::vector<TextLine> lines_;
   bool full_ = false;
 };

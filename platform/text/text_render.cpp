@@ -128,6 +128,10 @@ class Painter {
     for (LONG i = 0; i < n; ++i, dst += 3) {
       unsigned a = src[i];
       if (a == 0) continue;
+      if (a == 255) {  // the glyph's solid core: the colour itself
+        dst[0] = uint8_t(b), dst[1] = uint8_t(g), dst[2] = uint8_t(r);
+        continue;
+      }
       dst[0] = mix(dst[0], b, a);
       dst[1] = mix(dst[1], g, a);
       dst[2] = mix(dst[2], r, a);

@@ -120,6 +120,27 @@ TEST_F(DrawingHelpersTest, CopyOfABitmapHasItsSizeAndPixels) {
   DeleteObject(source);
 }
 
+TEST_F(DrawingHelpersTest, CopyOfTheSameSizeKeepsTheBitmapAndAnotherSizeMakesANewOne) {
+  OffscreenSurface s;
+  BYTE* bits = nullptr;
+  HBITMAP first = freeBitmap(5, 3, RGB(10, 20, 30), &bits), second = freeBitmap(5, 3, RGB(40, 50, 60), &bits),
+          wider = freeBitmap(6, 3, RGB(70, 80, 90), &bits);
+  ASSERT_TRUE(s.createFromBitmap(first));
+  HBITMAP kept = s.bitmap();
+  s.beginDraw();  // a held drawing context is given back first
+  ASSERT_TRUE(s.createFromBitmap(second));
+  EXPECT_EQ(s.bitmap(), kept);
+  EXPECT_EQ(s.drawContext(), nullptr);
+  Canvas target(6, 3);
+  EXPECT_TRUE(s.blitTo(target.dc, 0, 0));
+  EXPECT_EQ(target.at(4, 2), RGB(40, 50, 60));
+  ASSERT_TRUE(s.createFromBitmap(wider));
+  EXPECT_EQ(s.width(), 6);
+  EXPECT_TRUE(s.blitTo(target.dc, 0, 0));
+  EXPECT_EQ(target.at(5, 2), RGB(70, 80, 90));
+  for (HBITMAP b : {first, second, wider}) DeleteObject(b);
+}
+
 TEST_F(DrawingHelpersTest, SpriteDrawsCentredWithMagentaLeftOut) {
   BYTE* bits = nullptr;
   HBITMAP picture = freeBitmap(15, 15, RGB(255, 0, 255), &bits);

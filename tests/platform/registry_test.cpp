@@ -252,6 +252,24 @@ TEST_F(Registry, WritesLeaveOnlyTheRegistryFile) {
   EXPECT_EQ(dword(u"A"), 4u);
 }
 
+TEST_F(Registry, TheSameValueAgainLeavesTheFileAlone) {
+  HKEY key = create();
+  ASSERT_EQ(setDword(key, u"Language", 1), ERROR_SUCCESS);
+  std::filesystem::remove(file());  // a write would bring it back
+  EXPECT_EQ(setDword(key, u"Language", 1), ERROR_SUCCESS);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_EQ(RegSetValueEx(key, u"Language", 0, REG_BINARY, reinterpret_cast<const BYTE*>("\1\0\0\0"), 4),
+            ERROR_SUCCESS)
+      << "another type is a change";
+  EXPECT_TRUE(std::filesystem::exists(file()));
+  std::filesystem::remove(file());
+  EXPECT_EQ(setDword(key, u"LANGUAGE", 1), ERROR_SUCCESS) << "the name as written is a change";
+  EXPECT_TRUE(std::filesystem::exists(file()));
+  RegCloseKey(key);
+  restart();
+  EXPECT_EQ(dword(u"Language"), 1u);
+}
+
 TEST_F(Registry, AFailedWriteIsReportedAndKeepsTheOldState) {
   HKEY key = create();
   ASSERT_EQ(setDword(key, u"Language", 1), ERROR_SUCCESS);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <string>
 
 #include "platform/text/font_cache.h"
@@ -86,6 +87,26 @@ TEST(TextFont, HeightsMapAsCellOrCharacterHeight) {
   EXPECT_EQ(em->metrics().tmHeight - em->metrics().tmInternalLeading, 16);
   EXPECT_GT(em->metrics().tmHeight, 16);
   EXPECT_EQ(em->metrics().tmWeight, FW_NORMAL);
+}
+
+// The mappings of a file in this process, from its own map list.
+int mappingsOf(const std::string& file) {
+  std::ifstream maps("/proc/self/maps");
+  int count = 0;
+  for (std::string line; std::getline(maps, line);)
+    count += line.size() >= file.size() && line.compare(line.size() - file.size(), file.size(), file) == 0;
+  return count;
+}
+
+TEST(TextFont, FacesOfOneFileShareOneMapping) {
+  const std::string file = plat::resolveFont(describe(u"Arial", 16)).file;
+  ASSERT_FALSE(file.empty());
+  auto small = plat::faceFor(describe(u"Arial", 13), 96), middle = plat::faceFor(describe(u"Arial", 17), 96),
+       large = plat::faceFor(describe(u"Arial", 45), 96);
+  ASSERT_TRUE(small && middle && large);
+  EXPECT_NE(small->metrics().tmHeight, large->metrics().tmHeight);
+  EXPECT_TRUE(hasInk(*large, U'W'));
+  EXPECT_EQ(mappingsOf(file), 1);
 }
 
 TEST(TextFont, TTAtSixteenPixelsMeasuresOneLine) {
