@@ -93,6 +93,14 @@ class Festival {
     folder_.write("content/" + file, text);
   }
 
+  // Packs the store again with the picture of id taken from a file (of any format quellar-pack takes).
+  void usePicture(int id, const std::string& file) {
+    std::filesystem::path picture = file;
+    std::filesystem::remove(folder_.host("pictures/" + std::to_string(id) + ".png"));
+    std::filesystem::copy_file(picture,
+                               folder_.host("pictures/" + std::to_string(id) + picture.extension().string()));
+    pack();
+  }
   // Packs the store again without a picture.
   void dropPicture(int id) {
     std::filesystem::remove(folder_.host("pictures/" + std::to_string(id) + ".png"));

@@ -93,6 +93,9 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        "little-endian"},
       {"a missing picture", [&](Festival& f) { f.dropPicture(116); },
        "/resources.dat: error: picture 116 is missing: the store does not have it"},
+      {"an animated picture",
+       [&](Festival& f) { f.usePicture(123, QUELLAR_SOURCE_DIR "/tests/platform/pictures/animated.gif"); },
+       "/resources.dat: warning: picture 123 is an animated GIF: only its first picture is shown"},
       {"an over-wide caption",
        [&](Festival& f) {
          f.write("data/lang.en", replaced(lang, ">Map</btn_map>", ">" + wide + "</btn_map>"));

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/image_cache.h"
+#include "platform/formats/picture_decode.h"
+#include "platform/win_module.h"
 #include "tools/pack/store_list.h"
 
 namespace lint {
@@ -42,6 +44,16 @@ std::string whyMissing(const ContentFolder& folder, int id) {
   for (const pack::StoreEntry& e : entries)
     if (e.name == std::to_string(id)) return e.problem.empty() ? "it cannot be shown" : e.problem;
   return "the store does not have it";
+}
+
+// The device shows an animation's first picture only: the organiser should know.
+void warnIfAnimated(HMODULE store, int id, Findings& findings) {
+  HRSRC resource = FindResource(store, MAKEINTRESOURCE(id), u"GIF");
+  const void* bytes = resource ? LockResource(LoadResource(store, resource)) : nullptr;
+  if (!bytes) return;
+  std::span<const uint8_t> data(static_cast<const uint8_t*>(bytes), SizeofResource(store, resource));
+  if (plat::isAnimatedGif(data))
+    findings.warning(kImageStore, idName(id) + " is an animated GIF: only its first picture is shown");
 }
 
 class FitCheck {
@@ -166,6 +178,7 @@ PictureSizes checkPictures(const ContentFolder& folder, const DisplayProfile& pr
     }
     sizes[id] = {static_cast<int>(description.bmWidth), static_cast<int>(description.bmHeight)};
     cache->release(bitmap);
+    warnIfAnimated(cache->module(), id, findings);
   }
   ImageCache::destroyInstance();
   FitCheck(sizes, profile, findings).run();
