@@ -56,14 +56,7 @@ class DialogTest : public ::testing::Test {
   DialogTest()
       : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
   // The program ends with each test, so that the next one starts as a new process would.
-  ~DialogTest() override {
-    if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
-    AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    AppState::language = 0;
-    AppState::currentDay = 0;
-    forgetDisplayDensity();
-  }
+  ~DialogTest() override { endProgramInProcess(); }
 
   void writeContent(const std::string& name, const std::string& bytes) {
     std::ofstream(std::filesystem::path(session_.content()) / "data" / name, std::ios::binary) << bytes;

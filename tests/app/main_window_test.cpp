@@ -21,6 +21,8 @@ class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest()
       : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
+  // The program ends with each test, so that the next one starts as a new process would.
+  ~MainWindowTest() override { endProgramInProcess(); }
 
   // The program started and past its start screen.
   void start() {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/app_state.h"
+#include "app/display_metrics.h"
 #include "tests/tools/tool_run.h"
 
 namespace apptest {
@@ -14,6 +16,18 @@ ToolRun runBuilt(const std::string& program, const std::vector<std::string>& arg
 
 ToolRun runTool(const std::string& name, const std::vector<std::string>& args) {
   return runBuilt("tools/" + name, args);
+}
+
+void endProgramInProcess() {
+  if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
+  MSG quit;
+  while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+  AppState::mainWindow = nullptr;
+  AppState::controlClassAtom = 0;
+  AppState::language = 0;
+  AppState::currentDay = 0;
+  forgetDisplayDensity();
 }
 
 ProgramSession::ProgramSession(const Display& display, bool withContent)

@@ -20,6 +20,11 @@ ToolRun runBuilt(const std::string& program, const std::vector<std::string>& arg
 // A content tool (quellar-pack, quellar-map).
 ToolRun runTool(const std::string& name, const std::vector<std::string>& args);
 
+// Ends a program that initInstance started in this process as the end of its process would: its main
+// window is destroyed, a quit message left behind is taken, and the state a new process starts with
+// comes back, so that the next start in the same process creates its controls again.
+void endProgramInProcess();
+
 // One test's program: a content folder (fixture content unless told otherwise), a config folder and a
 // folder for the snapshots and window trees of its scripts.
 class ProgramSession {

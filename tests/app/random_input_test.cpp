@@ -101,8 +101,7 @@ class RandomInput {
       afterBatch();
     }
     bool ended = !IsWindow(AppState::mainWindow);
-    if (!ended) DestroyWindow(AppState::mainWindow);
-    resetProgram();
+    endProgramInProcess();
     if (ended && !failed_) ++figures_.restarts;
     return ended && !failed_ && figures_.events < total_;
   }
@@ -113,7 +112,7 @@ class RandomInput {
   static constexpr int kBatch = 50;
 
   void start() {
-    resetProgram();
+    endProgramInProcess();
     if (!initInstance(nullptr, SW_SHOW)) return fail("the program did not start");
     device_->wait(5000);
     if (!device_->run()) fail("the start screen did not end");
@@ -121,16 +120,6 @@ class RandomInput {
     dialogs_ = 0;
   }
   // What a new process starts from.
-  static void resetProgram() {
-    MSG quit;
-    while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    AppState::language = 0;
-    AppState::currentDay = 0;
-    forgetDisplayDensity();
-  }
 
   // A check of the state the last event left, then the next event.
   void step() {
