@@ -1,7 +1,6 @@
 #include "tools/tour/tour_stops.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "app/app_state.h"
 #include "app/commands.h"
@@ -116,14 +115,19 @@ void addLanguage(int language, const TourContent& content, std::vector<TourStop>
   for (int32_t id : content.places)
     add(
         "Places", "place-" + std::to_string(id), [id] { return showPlace(id); }, Over::Dialog);
-  for (auto [name, page, caption] : {std::tuple{"contacts", IDM_CONTACTS, "Contacts over the main screen"},
-                                     std::tuple{"about", IDM_ABOUT, "About over the main screen"}})
+  struct Page {
+    const char* name;
+    UINT command;
+    const char* caption;
+  };
+  for (Page page : {Page{"contacts", IDM_CONTACTS, "Contacts over the main screen"},
+                    Page{"about", IDM_ABOUT, "About over the main screen"}})
     add(
-        "Contacts and about", name,
-        [page, caption] {
+        "Contacts and about", page.name,
+        [page] {
           showScreen(ScreenId::Main);
-          post(WM_COMMAND, page);
-          return std::string(caption);
+          post(WM_COMMAND, page.command);
+          return std::string(page.caption);
         },
         Over::Dialog);
 }
