@@ -24,6 +24,9 @@ struct Profile {
   const char* name;
   int width, height;
 };
+void PrintTo(const Profile& profile, std::ostream* out) {
+  *out << profile.name;
+}
 constexpr Profile kProfiles[] = {
     {"qvga", 240, 320}, {"vga", 480, 640}, {"wvga", 480, 800}, {"kiosk", 800, 480}};
 
@@ -82,45 +85,51 @@ std::vector<uint8_t> centreOf(const std::string& file) {
   return {c[0], c[1], c[2]};
 }
 
-TEST(TourTool, PicturesEveryScreenOfTheDemoAtEveryProfile) {
-  for (const Profile& profile : kProfiles) {
-    SCOPED_TRACE(profile.name);
-    ASSERT_TRUE(std::filesystem::exists(demo(profile.name) + "/resources.dat"));
-    support::TempFolder out;
-    testtools::Run r = run(tool("quellar-tour"), {"--display", profile.name, demo(profile.name), out.path()});
-    ASSERT_EQ(r.code, 0) << r.out;
-    size_t pictures = picturesOfTheDemo(profile.name);
-    std::string all = std::to_string(pictures);
-    EXPECT_NE(r.out.find("tour: " + all + "/" + all + " screens"), std::string::npos) << r.out;
-    for (const char* language : kLanguages)
-      for (const std::string& screen : picturesOf(demo(profile.name), language)) {
-        plat::Picture p = picture(out.host(std::string(language) + "/" + screen + ".png"));
-        EXPECT_EQ(p.width, profile.width) << language << "/" << screen;
-        EXPECT_EQ(p.height, profile.height) << language << "/" << screen;
-      }
-    // The day list's rows stand on bands of this colour, one per event.
-    const uint8_t band[] = {119, 145, 161};
-    plat::Picture day = picture(out.host("en/programme-day1.png"));
-    EXPECT_GT(count(day, band), size_t(profile.width) * 10) << "no event rows";
-    // The page of an event covers the list it was opened from; a place's dialog lists its events.
-    EXPECT_LT(count(picture(out.host("en/event-1.png")), band), size_t(profile.width)) << "no event page";
-    EXPECT_GT(count(picture(out.host("en/place-1.png")), band), size_t(profile.width) * 10)
-        << "no events in the place dialog";
-    // The map link's place carries the highlight marker, other places theirs.
-    std::string drawn = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + profile.name;
-    plat::Picture map = picture(out.host("en/map-place.png"));
-    EXPECT_GT(count(map, centreOf(drawn + "/119.png").data()), 0u) << "no highlighted place";
-    EXPECT_GT(count(map, centreOf(drawn + "/123.png").data()) +
-                  count(picture(out.host("en/map.png")), centreOf(drawn + "/123.png").data()),
-              0u)
-        << "no place markers";
-    std::string sheet = support::readText(out.host("index.html"));
-    size_t images = 0;
-    for (size_t at = sheet.find("<img "); at != std::string::npos; at = sheet.find("<img ", at + 1)) ++images;
-    EXPECT_EQ(images, pictures);
-    EXPECT_NE(sheet.find("No problems found."), std::string::npos);
-  }
+// One profile a test, so that each tour keeps well within a test's time on a small machine.
+class TourOfTheDemo : public ::testing::TestWithParam<Profile> {};
+
+TEST_P(TourOfTheDemo, PicturesEveryScreen) {
+  const Profile& profile = GetParam();
+  ASSERT_TRUE(std::filesystem::exists(demo(profile.name) + "/resources.dat"));
+  support::TempFolder out;
+  testtools::Run r = run(tool("quellar-tour"), {"--display", profile.name, demo(profile.name), out.path()});
+  ASSERT_EQ(r.code, 0) << r.out;
+  size_t pictures = picturesOfTheDemo(profile.name);
+  std::string all = std::to_string(pictures);
+  EXPECT_NE(r.out.find("tour: " + all + "/" + all + " screens"), std::string::npos) << r.out;
+  for (const char* language : kLanguages)
+    for (const std::string& screen : picturesOf(demo(profile.name), language)) {
+      plat::Picture p = picture(out.host(std::string(language) + "/" + screen + ".png"));
+      EXPECT_EQ(p.width, profile.width) << language << "/" << screen;
+      EXPECT_EQ(p.height, profile.height) << language << "/" << screen;
+    }
+  // The day list's rows stand on bands of this colour, one per event.
+  const uint8_t band[] = {119, 145, 161};
+  plat::Picture day = picture(out.host("en/programme-day1.png"));
+  EXPECT_GT(count(day, band), size_t(profile.width) * 10) << "no event rows";
+  // The page of an event covers the list it was opened from; a place's dialog lists its events.
+  EXPECT_LT(count(picture(out.host("en/event-1.png")), band), size_t(profile.width)) << "no event page";
+  EXPECT_GT(count(picture(out.host("en/place-1.png")), band), size_t(profile.width) * 10)
+      << "no events in the place dialog";
+  // The map link's place carries the highlight marker, other places theirs.
+  std::string drawn = std::string(QUELLAR_BINARY_DIR) + "/demo/pictures/" + profile.name;
+  plat::Picture map = picture(out.host("en/map-place.png"));
+  EXPECT_GT(count(map, centreOf(drawn + "/119.png").data()), 0u) << "no highlighted place";
+  EXPECT_GT(count(map, centreOf(drawn + "/123.png").data()) +
+                count(picture(out.host("en/map.png")), centreOf(drawn + "/123.png").data()),
+            0u)
+      << "no place markers";
+  std::string sheet = support::readText(out.host("index.html"));
+  size_t images = 0;
+  for (size_t at = sheet.find("<img "); at != std::string::npos; at = sheet.find("<img ", at + 1)) ++images;
+  EXPECT_EQ(images, pictures);
+  EXPECT_NE(sheet.find("No problems found."), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryProfile, TourOfTheDemo, ::testing::ValuesIn(kProfiles),
+                         [](const ::testing::TestParamInfo<Profile>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A folder the program finds nothing in is still toured, its findings on the sheet; wrong usage is 2.
 TEST(TourTool, ToursAnEmptyFolderAndRefusesWrongUsage) {
