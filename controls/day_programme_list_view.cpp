@@ -27,12 +27,12 @@ void DayProgrammeListView::postToParent(UINT message, int32_t eventId) const {
 void DayProgrammeListView::drawItem(HDC row, const RECT& rowRect, int index) {
   const Event* event = eventAt(AppState::dayEventIds, index);
   if (!event) return;
-  fillBand(row, RECT{0, rowRect.top, width - sx(10), rowRect.top + sy(32)}, kBandColour);
+  fillBand(row, width - sx(10), sy(32), kBandColour);
   SetBkMode(row, TRANSPARENT);
 
   WCHAR heading[kHeadingBuffer];
   formatDayHeading(*event, heading, kHeadingBuffer);
-  RECT text{sx(2), rowRect.top, rowRect.right - sx(12), rowRect.bottom};
+  RECT text{sx(2), 0, rowRect.right - sx(12), rowRect.bottom};
   drawRowText(row, heading, text, kHeadingColour, DT_WORDBREAK);
 
   text.top += sy(32);

@@ -4,7 +4,8 @@
 #include "content/string_table.h"
 #include "platform/win_system.h"
 
-void fillBand(HDC row, const RECT& band, COLORREF colour) {
+void fillBand(HDC row, int right, int bottom, COLORREF colour) {
+  RECT band{0, 0, right, bottom};
   HBRUSH brush = CreateSolidBrush(colour);
   FillRect(row, &band, brush);
   DeleteObject(brush);

@@ -34,18 +34,18 @@ int ListView::onPaint(HDC dc, PAINTSTRUCT*) {
   onPaintBegin(dc);
   HDC backdrop = CreateCompatibleDC(dc);
   HGDIOBJ previousBackdrop = background ? SelectObject(backdrop, background) : nullptr;
-  // Rows go straight into the window, top to bottom: the device shows a frame only once every paint
-  // is done, and whatever a row draws past its bottom is covered by the next row's backdrop.
-  // The rows set the context's text mode and colour; the window's context gets its own back.
-  const int previousMode = SetBkMode(dc, TRANSPARENT);
-  const COLORREF previousColour = SetTextColor(dc, RGB(0, 0, 0));
+  HDC row = CreateCompatibleDC(dc);
+  HBITMAP rowBitmap = CreateCompatibleBitmap(dc, width, itemHeight);
+  HGDIOBJ previousRow = SelectObject(row, rowBitmap);
+  const RECT rowRect{0, 0, width, itemHeight};
   for (int top = 0, index = topRow; itemHeight > 0 && top < height; top += itemHeight, ++index) {
-    if (!background) BitBlt(dc, 0, top, width, itemHeight, nullptr, 0, 0, BLACKNESS);
-    BitBlt(dc, 0, top, width, itemHeight, backdrop, 0, top, SRCCOPY);
-    if (index < itemCount) drawItem(dc, RECT{0, top, width, top + itemHeight}, index);
+    BitBlt(row, 0, 0, width, itemHeight, backdrop, 0, top, SRCCOPY);
+    if (index < itemCount) drawItem(row, rowRect, index);
+    BitBlt(dc, 0, top, width, itemHeight, row, 0, 0, SRCCOPY);
   }
-  SetBkMode(dc, previousMode);
-  SetTextColor(dc, previousColour);
+  if (previousRow) SelectObject(row, previousRow);
+  if (rowBitmap) DeleteObject(rowBitmap);
+  DeleteDC(row);
   if (previousBackdrop) SelectObject(backdrop, previousBackdrop);
   DeleteDC(backdrop);
 

@@ -22,8 +22,8 @@ class ListView : public CustomControl {
   // Places the list as the base does. The rows of a variant take their height for the display's
   // density again here, as the list may have been built before the display was measured.
   void setRect(int left, int top, int right, int bottom) override;
-  // Draws row index into rowContext, where the row's backdrop strip is already drawn at rowRect, which
-  // is (0, top, width, top + itemHeight).
+  // Draws row index into rowContext, which holds the row's backdrop strip; rowRect is (0, 0, width,
+  // itemHeight).
   virtual void drawItem(HDC rowContext, const RECT& rowRect, int index);
   // Called first in every paint.
   virtual void onPaintBegin(HDC dc);

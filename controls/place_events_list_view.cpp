@@ -16,12 +16,12 @@ PlaceEventsListView::PlaceEventsListView() : DayProgrammeListView(70) {}
 void PlaceEventsListView::drawItem(HDC row, const RECT& rowRect, int index) {
   const Event* event = eventAt(AppState::placeEventIds, index);
   if (!event) return;
-  fillBand(row, RECT{0, rowRect.top, width - sx(10), rowRect.top + sy(20)}, kBandColour);
+  fillBand(row, width - sx(10), sy(20), kBandColour);
   SetBkMode(row, TRANSPARENT);
 
   WCHAR heading[kHeadingBuffer];
   formatPlaceHeading(*event, heading, kHeadingBuffer);
-  RECT text{sx(5), rowRect.top + sy(5), rowRect.right - sx(12), rowRect.bottom};
+  RECT text{sx(5), sy(5), rowRect.right - sx(12), rowRect.bottom};
   drawRowText(row, heading, text, kHeadingColour, 0);
 
   text.top += sy(20);

@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "content/event_catalog.h"
+#include "controls/back_buffer.h"
 #include "map/map_arithmetic.h"
 #include "map/map_picture.h"
 #include "map/mini_map.h"
@@ -74,20 +75,22 @@ int MapView::onStylusUp(int x, int y) {
 }
 
 int MapView::onPaint(HDC dc, PAINTSTRUCT*) {
-  // Straight into the window: the device shows a frame only once every paint is done, so a back
-  // buffer would only add a copy of the whole view.
+  BackBuffer back(dc, width, height);
+  HDC target = back.drawContext();
+  if (!target) return 0;
   // Where the picture does not reach (a picture smaller than the view, or none), the view is white,
   // as the picture is before its pixels are loaded.
   if (offsetX_ < 0 || offsetY_ < 0 || int64_t(offsetX_) + width > picture_.width() ||
       int64_t(offsetY_) + height > picture_.height())
-    BitBlt(dc, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
+    BitBlt(target, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
   // Without a bitmap the surface's context would hold a stock bitmap, which must not be copied.
   if (picture_.bitmap()) {
     if (HDC source = picture_.beginDraw())
-      BitBlt(dc, 0, 0, width, height, source, offsetX_, offsetY_, SRCCOPY);
+      BitBlt(target, 0, 0, width, height, source, offsetX_, offsetY_, SRCCOPY);
     picture_.endDraw();
   }
-  drawMarkers(dc);
+  drawMarkers(target);
+  BitBlt(dc, 0, 0, width, height, target, 0, 0, SRCCOPY);
   return 0;
 }
 
