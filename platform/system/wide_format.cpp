@@ -33,7 +33,7 @@ class Sink {
   size_t written_ = 0;
 };
 
-struct Spec {
+struct Conversion {
   bool leftAlign = false;
   bool zeroPad = false;
   int width = 0;
@@ -49,28 +49,28 @@ int readNumber(LPCWSTR& p) {
   return n;
 }
 
-Spec readSpec(LPCWSTR& p) {
-  Spec spec;
+Conversion readConversion(LPCWSTR& p) {
+  Conversion conversion;
   for (;; ++p) {
     if (*p == u'-')
-      spec.leftAlign = true;
+      conversion.leftAlign = true;
     else if (*p == u'0')
-      spec.zeroPad = true;
+      conversion.zeroPad = true;
     else
       break;
   }
-  spec.width = readNumber(p);
+  conversion.width = readNumber(p);
   if (*p == u'.') {
     ++p;
-    spec.precision = readNumber(p);
+    conversion.precision = readNumber(p);
   }
-  return spec;
+  return conversion;
 }
 
 // A number: its digits at least precision long, then the sign, then padding to the width (zeros go
 // between the sign and the digits, and only without a precision, as in C).
-void writeNumber(Sink& sink, const Spec& spec, unsigned long long magnitude, bool negative, unsigned base,
-                 bool upper) {
+void writeNumber(Sink& sink, const Conversion& conversion, unsigned long long magnitude, bool negative,
+                 unsigned base, bool upper) {
   const char* digitsOf = upper ? "0123456789ABCDEF" : "0123456789abcdef";
   WCHAR digits[24];
   int length = 0;
@@ -78,17 +78,17 @@ void writeNumber(Sink& sink, const Spec& spec, unsigned long long magnitude, boo
     digits[length++] = static_cast<WCHAR>(digitsOf[magnitude % base]);
     magnitude /= base;
   } while (magnitude);
-  int precision = spec.precision < 0 ? 1 : spec.precision;
+  int precision = conversion.precision < 0 ? 1 : conversion.precision;
   int zeros = precision > length ? precision - length : 0;
   int body = (negative ? 1 : 0) + zeros + length;
-  bool padWithZeros = spec.zeroPad && !spec.leftAlign && spec.precision < 0;
-  int padding = spec.width > body ? spec.width - body : 0;
-  if (!spec.leftAlign && !padWithZeros) sink.repeat(u' ', padding);
+  bool padWithZeros = conversion.zeroPad && !conversion.leftAlign && conversion.precision < 0;
+  int padding = conversion.width > body ? conversion.width - body : 0;
+  if (!conversion.leftAlign && !padWithZeros) sink.repeat(u' ', padding);
   if (negative) sink.put(u'-');
   if (padWithZeros) sink.repeat(u'0', padding);
   sink.repeat(u'0', zeros);
   for (int i = length - 1; i >= 0; --i) sink.put(digits[i]);
-  if (spec.leftAlign) sink.repeat(u' ', padding);
+  if (conversion.leftAlign) sink.repeat(u' ', padding);
 }
 
 int lengthOf(LPCWSTR s, int most) {
@@ -110,30 +110,30 @@ int wsprintf(LPWSTR buffer, size_t size, LPCWSTR format, ...) {
       continue;
     }
     LPCWSTR start = p++;
-    Spec spec = readSpec(p);
+    Conversion conversion = readConversion(p);
     switch (*p) {
       case u'd':
       case u'i': {
         long long v = va_arg(args, int);
-        writeNumber(sink, spec, static_cast<unsigned long long>(v < 0 ? -v : v), v < 0, 10, false);
+        writeNumber(sink, conversion, static_cast<unsigned long long>(v < 0 ? -v : v), v < 0, 10, false);
         break;
       }
       case u'u':
-        writeNumber(sink, spec, va_arg(args, unsigned int), false, 10, false);
+        writeNumber(sink, conversion, va_arg(args, unsigned int), false, 10, false);
         break;
       case u'x':
       case u'X':
-        writeNumber(sink, spec, va_arg(args, unsigned int), false, 16, *p == u'X');
+        writeNumber(sink, conversion, va_arg(args, unsigned int), false, 16, *p == u'X');
         break;
       case u'c': {
         WCHAR c = static_cast<WCHAR>(va_arg(args, int));
-        sink.field(&c, 1, spec.width, spec.leftAlign, u' ');
+        sink.field(&c, 1, conversion.width, conversion.leftAlign, u' ');
         break;
       }
       case u's': {
         LPCWSTR s = va_arg(args, LPCWSTR);
         if (!s) s = u"(null)";
-        sink.field(s, lengthOf(s, spec.precision), spec.width, spec.leftAlign, u' ');
+        sink.field(s, lengthOf(s, conversion.precision), conversion.width, conversion.leftAlign, u' ');
         break;
       }
       case u'%':

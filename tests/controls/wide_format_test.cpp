@@ -7,10 +7,10 @@
 
 namespace {
 
-std::u16string format(size_t size, LPCWSTR spec, auto... args) {
+std::u16string format(size_t size, LPCWSTR pattern, auto... args) {
   WCHAR buffer[64];
   std::fill(std::begin(buffer), std::end(buffer), u'#');
-  int n = wsprintf(buffer, size, spec, args...);
+  int n = wsprintf(buffer, size, pattern, args...);
   EXPECT_EQ(static_cast<size_t>(n), std::char_traits<char16_t>::length(buffer));
   return buffer;
 }
@@ -24,7 +24,7 @@ TEST(WideFormat, ConversionsOfTheProgram) {
 
 TEST(WideFormat, FlagsWidthsAndOddArguments) {
   struct Case {
-    LPCWSTR spec;
+    LPCWSTR pattern;
     int value;
     LPCWSTR expected;
   } cases[] = {{u"%5d|", 42, u"   42|"},
@@ -36,7 +36,7 @@ TEST(WideFormat, FlagsWidthsAndOddArguments) {
                {u"%d", -2147483647 - 1, u"-2147483648"},
                {u"%q%d", 7, u"%q7"},
                {u"end %", 0, u"end %"}};
-  for (const Case& c : cases) EXPECT_EQ(format(64, c.spec, c.value), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(format(64, c.pattern, c.value), c.expected);
   EXPECT_EQ(format(64, u"%X", 0xBEEF), u"BEEF");
   EXPECT_EQ(format(64, u"[%s|%.3s|%6s]", static_cast<LPCWSTR>(nullptr), u"abcdef", u"ab"),
             u"[(null)|abc|    ab]");

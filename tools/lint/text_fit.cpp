@@ -10,13 +10,13 @@ TextMeter::~TextMeter() {
   DeleteDC(dc_);
 }
 
-TextMeasure TextMeter::measure(const FontSpec& spec, std::u16string_view text, int width, UINT align) {
+TextMeasure TextMeter::measure(const FontSpec& style, std::u16string_view text, int width, UINT align) {
   LOGFONT description{};
-  description.lfHeight = spec.height;
-  description.lfWeight = spec.weight;
+  description.lfHeight = style.height;
+  description.lfWeight = style.weight;
   description.lfCharSet = RUSSIAN_CHARSET;
   description.lfQuality = CLEARTYPE_QUALITY;
-  std::u16string_view face = spec.face;
+  std::u16string_view face = style.face;
   std::copy_n(face.begin(), std::min<size_t>(face.size(), LF_FACESIZE - 1), description.lfFaceName);
   HFONT font = CreateFontIndirect(&description);
   HGDIOBJ previous = SelectObject(dc_, font);
