@@ -1,6 +1,8 @@
 #include "tests/app/snapshot.h"
 
-#include <png.h>
+#include <utility>
+
+#include "tests/support/picture_files.h"
 
 namespace apptest {
 
@@ -21,16 +23,8 @@ std::vector<uint8_t> Snapshot::part(const Rect& r) const {
 }
 
 Snapshot readSnapshot(const std::string& path) {
-  Snapshot s;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return s;
-  image.format = PNG_FORMAT_RGB;
-  s.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, s.rgb.data(), 0, nullptr)) return Snapshot{};
-  s.width = int(image.width);
-  s.height = int(image.height);
-  return s;
+  testpics::RgbPicture p = testpics::readPng(path);
+  return Snapshot{p.width, p.height, std::move(p.rgb)};
 }
 
 }  // namespace apptest

@@ -2,13 +2,13 @@
 // the executable's menu bar and a pop-up menu with a language submenu, a full-screen page dialog and a
 // page opened from it. The window-tree dumps and a snapshot show what was on the screen.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <filesystem>
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/device.h"
 #include "platform/device/device_description.h"
@@ -19,6 +19,7 @@
 #include "platform/win_shell.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
+#include "tests/support/picture_files.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -203,16 +204,8 @@ struct Picture {
 };
 
 Picture readPng(const std::string& path) {
-  Picture p;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
-  image.format = PNG_FORMAT_RGB;
-  p.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return Picture{};
-  p.width = int(image.width);
-  p.height = int(image.height);
-  return p;
+  testpics::RgbPicture p = testpics::readPng(path);
+  return Picture{p.width, p.height, std::move(p.rgb)};
 }
 
 TEST(ShellScenario, MenusDialogsAndSoftKeysOnTheHeadlessDevice) {

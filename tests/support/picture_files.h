@@ -32,6 +32,24 @@ inline plat::Picture pattern(int w, int h) {
   return p;
 }
 
+// A PNG file's pixels, (red, green, blue) a pixel, rows from the top; width 0 when it cannot be read.
+struct RgbPicture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+};
+inline RgbPicture readPng(const std::string& path) {
+  RgbPicture p;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return p;
+  image.format = PNG_FORMAT_RGB;
+  p.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return RgbPicture{};
+  p.width = int(image.width);
+  p.height = int(image.height);
+  return p;
+}
+
 // format: one of the PNG_FORMAT_* of libpng's simplified interface (BGR, BGRA, GRAY...).
 inline std::vector<uint8_t> png(const plat::Picture& p, uint32_t format = PNG_FORMAT_BGR,
                                 const std::vector<uint8_t>* raw = nullptr) {
