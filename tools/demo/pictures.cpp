@@ -23,7 +23,9 @@ Sizes sizesFor(const Profile& p) {
   // page's text, which starts sy(30) below the plate's top, begins under the button.
   const int closeY[] = {50, 70, 110};
   int plateH = p.clientHeight() - 2 * p.scaled(closeY[p.layoutClass()] - 6);
-  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, plateH, 80, 64};
+  // The day buttons fit the pressed caption of the longest day in every language with a margin; on the
+  // smallest screen that is the most its width allows: four faces from x 10, 1 apart, ending at 237.
+  if (p.width == 240) return {200, 40, 220, 56, 56, 18, 220, plateH, 80, 64};
   if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, plateH, 120, 96};
   if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, plateH, 160, 128};
   return {400, 64, 440, 112, 106, 30, 440, plateH, 160, 128};
@@ -84,7 +86,8 @@ void plaque(Picture& pic, bool pressed, bool tall) {
 void dayTab(Picture& pic, bool pressed) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 3);
+  // Ends no rounder than a quarter of the height, so that the caption's first and last strokes clear them.
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 4);
   Colour top = pressed ? Colour{150, 34, 50} : Colour{250, 242, 222};
   Colour bottom = pressed ? kBurgundyDark : Colour{224, 206, 168};
   fillGradient(cr, 0, 0, 0, h, {{0, top}, {1, bottom}});
