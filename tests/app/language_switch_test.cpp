@@ -4,6 +4,7 @@
 // left with the holes of the closed menus, differs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
