@@ -57,17 +57,6 @@ ScreenControls controlsOf(ScreenId screen) {
   return {false, false, false, false};
 }
 
-// The map view and the day list paint every pixel of their rectangles, so the window's own copy of the
-// background under them would be painted over at once: that part is taken out of its update.
-void leaveOutCoveredArea(HWND window, ScreenId screen) {
-  const CustomControl* cover = nullptr;
-  if (screen == ScreenId::Map) cover = &AppState::mapView;
-  if (screen == ScreenId::Program && AppState::dayList.itemHeight > 0) cover = &AppState::dayList;
-  if (!cover || !cover->window || !IsWindowVisible(cover->window)) return;
-  RECT area{cover->x, cover->y, cover->x + cover->width, cover->y + cover->height};
-  ValidateRect(window, &area);
-}
-
 }  // namespace
 
 void showScreen(ScreenId screen) {
@@ -87,7 +76,6 @@ void showScreen(ScreenId screen) {
   if (screen == ScreenId::Program) show(AppState::dayList, true);
   AppState::currentScreen = screen;
   InvalidateRect(window, nullptr, FALSE);
-  leaveOutCoveredArea(window, screen);
   UpdateWindow(window);
   AppState::returnScreen = ScreenId(0);
 }

@@ -34,7 +34,8 @@ void MapView::centreOn(int x, int y) {
 
 void MapView::connect(MiniMap* miniMap) {
   miniMap_ = miniMap;
-  // The mini-map lies over the view: the view's own repaints (every pan step) must leave it alone.
+  // The mini-map lies over the view as a sibling, and windows clip only their children: without this the
+  // view's own repaints (every pan step) would cover it.
   if (miniMap) SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | WS_CLIPSIBLINGS);
   scaleMiniMap();
 }

@@ -75,7 +75,7 @@
 #define WS_VISIBLE 0x10000000L
 #define WS_DISABLED 0x08000000L
 #define WS_CLIPSIBLINGS 0x04000000L
-#define WS_CLIPCHILDREN 0x02000000L
+#define WS_CLIPCHILDREN 0x02000000L  // kept as created; every window clips its children anyway
 #define WS_CAPTION 0x00C00000L
 #define WS_BORDER 0x00800000L
 #define WS_DLGFRAME 0x00400000L
@@ -361,8 +361,8 @@ BOOL KillTimer(HWND window, UINT_PTR id);
 
 // ---- Painting ----------------------------------------------------------------------------------
 
-// Adds the client rectangle (NULL: the whole client area) to the window's update region, and to its
-// children's unless the window has WS_CLIPCHILDREN. erase TRUE asks for WM_ERASEBKGND at BeginPaint.
+// Adds the client rectangle (NULL: the whole client area) to the window's update region; its children's
+// stay as they are, since every window clips its children. erase TRUE asks for WM_ERASEBKGND at BeginPaint.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Takes the rectangle (NULL: all) out of the window's update region.
 BOOL ValidateRect(HWND window, const RECT* rect);

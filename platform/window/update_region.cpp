@@ -59,9 +59,9 @@ void paintTree(HWND window) {
 Region visibleRegion(const Window& window) {
   if (!isShown(window)) return Region();
   Region region(rectIntersect(screenRect(window), screenBounds()));
-  if (window.style & WS_CLIPCHILDREN)
-    for (HWND child : window.children)
-      if (const Window* c = windowObject(child); c && c->visible()) region.subtract(screenRect(*c));
+  // Every window clips its children, as on the handheld, whatever style it was created with.
+  for (HWND child : window.children)
+    if (const Window* c = windowObject(child); c && c->visible()) region.subtract(screenRect(*c));
   const Window* w = &window;
   while (const Window* p = windowObject(w->parent)) {
     region.intersect(screenRect(*p));
@@ -87,7 +87,7 @@ void invalidateClient(Window& window, const RECT& rect, bool erase, bool allChil
     window.update.coarsen(kMaxUpdateRects);
     window.erase = window.erase || erase;
   }
-  if (!allChildren && (window.style & WS_CLIPCHILDREN)) return;
+  if (!allChildren) return;
   for (HWND child : std::vector<HWND>(window.children)) {
     Window* c = windowObject(child);
     if (c) invalidateClient(*c, rectOffset(inside, -c->rect.left, -c->rect.top), erase, allChildren);

@@ -77,8 +77,8 @@ bool isShown(const Window& window);
 POINT clientOrigin(const Window& window);
 RECT screenRect(const Window& window);
 // The part of the screen a window context may draw on: the client area clipped to the screen, the window's
-// ancestors and the top-level windows above it; children taken out for WS_CLIPCHILDREN, siblings above for
-// WS_CLIPSIBLINGS. Screen coordinates; empty when the window is not shown.
+// ancestors and the top-level windows above it, its children always taken out (every window clips its
+// children), siblings above for WS_CLIPSIBLINGS. Screen coordinates; empty when the window is not shown.
 Region visibleRegion(const Window& window);
 // Marks every shown window under the screen rectangle for repainting (with erase): what a hidden, moved
 // or destroyed window uncovers.
@@ -109,8 +109,7 @@ void windowLeaving(Window& window);
 void forgetFocus(HWND window);
 void forgetInput(HWND window);
 void killWindowTimers(HWND window);
-// Adds the client rectangle to the update regions: the window's, and its children's unless it has
-// WS_CLIPCHILDREN (allChildren: always).
+// Adds the client rectangle to the window's update region; allChildren: to its descendants' too.
 void invalidateClient(Window& window, const RECT& clientRect, bool erase, bool allChildren);
 void invalidateWholeWindow(Window& window);
 // Drops the update regions of the window and its descendants (it was hidden).

@@ -42,6 +42,12 @@ std::vector<std::string> ProgramSession::arguments(const std::string& scriptFile
           "--config",   config(),    "--script",        scriptFile};
 }
 
+void ProgramSession::storeLanguage(int language) const {
+  std::ofstream(registryFile()) << "Windows Registry Editor Version 5.00\n\n"
+                                << "[HKEY_LOCAL_MACHINE\\Software\\Calvorn\\Quellar]\n"
+                                << "\"Language\"=dword:0000000" << language << "\n";
+}
+
 ToolRun ProgramSession::run(const std::string& script) const {
   std::string file = out("script.txt");
   std::ofstream(file) << script;

@@ -39,6 +39,8 @@ class ProgramSession {
   // A file of the output folder, for snapshot and windows lines.
   std::string out(const std::string& name) const { return folder_ / name; }
   std::string registryFile() const { return config() + "/registry.reg"; }
+  // Writes the registry file with the stored language (0 Russian, 1 English, 2 German).
+  void storeLanguage(int language) const;
   const std::string& error() const { return error_; }
 
   // Runs the program headless on the script.

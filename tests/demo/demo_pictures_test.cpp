@@ -111,11 +111,12 @@ TEST(DemoPictures, ButtonsFitTheLayout) {
     step = z[112].h + s.scaled(2);
     expectInside((W - z[112].w) / 2, y0, (W + z[112].w) / 2, y0 + 2 * step + z[112].h, W, client,
                  at + " pages");
-    // Programme screen: four day buttons in a row above the day list.
+    // Programme screen: four day buttons in a row above the day list, on the screen (the smallest
+    // screen's reach past the list's right edge, to hold their captions).
     int dayY = s.scaled(c2 ? 17 : 15), listTop = s.scaled(c2 ? 42 : 40),
         listBottom = s.scaled(c2 ? 325 : 250);
     int lastRight = s.scaled(10) + 3 * (z[114].w + s.scaled(1)) + z[114].w;
-    expectInside(s.scaled(10), dayY, lastRight, dayY + z[114].h, W - s.scaled(10), listTop, at + " days");
+    expectInside(s.scaled(10), dayY, lastRight, dayY + z[114].h, W, listTop, at + " days");
     EXPECT_LE(listBottom, client) << at;
     // Contacts and about: the close button sits on the plate, where the dialog moves it and where
     // the layout took its background from.

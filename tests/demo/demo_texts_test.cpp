@@ -96,17 +96,21 @@ TEST(DemoTexts, TheProgrammeHasTheVarietyOfARealFestival) {
   EXPECT_GE(catalog->places().size(), 12u);
   std::set<int> placeIds, eventIds;
   for (const Place& p : catalog->places()) EXPECT_TRUE(placeIds.insert(p.id).second) << "place " << p.id;
-  int untimed = 0, placeless = 0, paragraphs = 0, pageless = 0, nineOFive = 0;
+  int untimed = 0, placeless = 0, bare = 0, paragraphs = 0, pageless = 0, nineOFive = 0;
   std::vector<int32_t> ids;
   for (int day = 18; day <= 21; ++day) {
     catalog->selectEvents(-1, day, ids);
     EXPECT_GE(ids.size(), 15u) << "day " << day;
+    // A day opening with neither time nor place shows an empty heading band first.
+    const Event* first = ids.empty() ? nullptr : catalog->findEvent(ids.front());
+    EXPECT_TRUE(first && (first->hasTime || first->placeId != -1)) << "day " << day;
     for (int32_t id : ids) {
       const Event* e = catalog->findEvent(id);
       EXPECT_TRUE(eventIds.insert(id).second) << "event " << id;
       EXPECT_TRUE(e->placeId == -1 || placeIds.count(e->placeId)) << "event " << id;
       untimed += !e->hasTime;
       placeless += e->placeId == -1;
+      bare += !e->hasTime && e->placeId == -1;
       paragraphs += e->fullInfo.find(u"\r\n\r\n") != std::u16string::npos;
       pageless += e->fullInfo.empty();
       nineOFive += e->hasTime && e->startHour == 9 && e->startMinute == 5;
@@ -118,7 +122,8 @@ TEST(DemoTexts, TheProgrammeHasTheVarietyOfARealFestival) {
   catalog->selectEvents(-1, -1, ids);
   EXPECT_EQ(ids.size(), eventIds.size()) << "every event lies on a festival day";
   EXPECT_GE(untimed, 3);
-  EXPECT_GE(placeless, 3);
+  EXPECT_GE(placeless, 2);
+  EXPECT_EQ(bare, 1) << "one event with neither time nor place";
   EXPECT_GE(paragraphs, 5);
   EXPECT_GE(pageless, 3);
   EXPECT_GE(nineOFive, 1);

@@ -37,7 +37,7 @@ std::vector<LONG> rect(const RECT& r) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-TEST_F(UpdateRegion, UpdateWindowPaintsParentsFirstAndTheParentsInvalidationReachesItsChildren) {
+TEST_F(UpdateRegion, UpdateWindowPaintsParentsFirst) {
   paintWith(1);
   HWND main = topWindow();
   HWND a = child(main, RECT{0, 0, 100, 100});
@@ -45,40 +45,40 @@ TEST_F(UpdateRegion, UpdateWindowPaintsParentsFirstAndTheParentsInvalidationReac
   HWND b = child(main, RECT{200, 0, 300, 100});
   rec().run();
   rec().clear();
-  InvalidateRect(main, nullptr, FALSE);
+  for (HWND w : {b, a1, main}) InvalidateRect(w, nullptr, FALSE);
   EXPECT_TRUE(UpdateWindow(main));
   EXPECT_TRUE(matches(rec().log,
-                      {{main, WM_PAINT, Via::Sent},
-                       {a, WM_PAINT, Via::Sent},
-                       {a1, WM_PAINT, Via::Sent},
-                       {b, WM_PAINT, Via::Sent}},
+                      {{main, WM_PAINT, Via::Sent}, {a1, WM_PAINT, Via::Sent}, {b, WM_PAINT, Via::Sent}},
                       {WM_PAINT, WM_ERASEBKGND}));
-  // Only the children under the invalidated part; and nothing is left for the loop.
-  rec().clear();
-  RECT part{210, 10, 220, 20};
-  InvalidateRect(main, &part, FALSE);
-  UpdateWindow(main);
-  EXPECT_TRUE(matches(rec().log, {{main, WM_PAINT}, {b, WM_PAINT}}, {WM_PAINT}));
-  EXPECT_EQ(rect(painted[b].rcPaint), (std::vector<LONG>{10, 10, 20, 20}));
+  // Nothing is left for the loop.
   rec().clear();
   rec().run();
   EXPECT_TRUE(matches(rec().log, {}, {WM_PAINT}));
   DestroyWindow(main);
 }
 
-TEST_F(UpdateRegion, AParentWithClipChildrenNeitherInvalidatesNorDrawsOverItsChildren) {
+// Every window clips its children, with or without WS_CLIPCHILDREN, which GetWindowLong still reports as
+// created: a parent's invalidation does not reach its children and its paint does not cover them.
+TEST_F(UpdateRegion, EveryParentNeitherInvalidatesNorDrawsOverItsChildren) {
   paintWith(1);
-  HWND main = rec().create(nullptr, WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 52, 480, 640});
-  HWND c = child(main, RECT{0, 0, 100, 100});
-  rec().run();
-  rec().clear();
-  InvalidateRect(main, nullptr, FALSE);
-  UpdateWindow(main);
-  EXPECT_TRUE(matches(rec().log, {{main, WM_PAINT}}, {WM_PAINT}));
-  EXPECT_FALSE(painted[main].clip.contains(50, 100));
-  EXPECT_TRUE(painted[main].clip.contains(150, 100));
-  DestroyWindow(main);
-  (void)c;
+  for (LONG clipStyle : {LONG(0), LONG(WS_CLIPCHILDREN)}) {
+    HWND main = rec().create(nullptr, WS_VISIBLE | clipStyle, RECT{0, 52, 480, 640});
+    HWND c = child(main, RECT{0, 0, 100, 100});
+    rec().run();
+    rec().clear();
+    InvalidateRect(main, nullptr, FALSE);
+    UpdateWindow(main);
+    EXPECT_TRUE(matches(rec().log, {{main, WM_PAINT}}, {WM_PAINT})) << clipStyle;
+    EXPECT_FALSE(painted[main].clip.contains(50, 100)) << clipStyle;
+    EXPECT_TRUE(painted[main].clip.contains(150, 100)) << clipStyle;
+    EXPECT_EQ(GetWindowLong(main, GWL_STYLE) & WS_CLIPCHILDREN, clipStyle);
+    // A part that only the child covers leaves the parent nothing to paint.
+    RECT under{10, 10, 20, 20};
+    InvalidateRect(main, &under, FALSE);
+    EXPECT_FALSE(GetUpdateRect(main, nullptr, FALSE)) << clipStyle;
+    EXPECT_FALSE(GetUpdateRect(c, nullptr, FALSE)) << clipStyle;
+    DestroyWindow(main);
+  }
 }
 
 TEST_F(UpdateRegion, EraseIsAskedOnlyWhenRequestedAndTheWindowsAnswerDecides) {

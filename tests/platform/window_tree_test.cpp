@@ -225,9 +225,11 @@ TEST_F(WindowTree, AbsurdGeometryClipsInsteadOfOverflowing) {
   MoveWindow(w, 10, 10, 40, 40, FALSE);
   rec().run();
   const RECT everything{INT_MIN, INT_MIN, INT_MAX, INT_MAX};
-  InvalidateRect(main, &everything, FALSE);
+  for (HWND h : {main, w}) InvalidateRect(h, &everything, FALSE);
   EXPECT_TRUE(GetUpdateRect(w, &r, FALSE));
   EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 0, 40, 40}));
+  EXPECT_TRUE(GetUpdateRect(main, &r, FALSE));
+  EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}), (std::vector<LONG>{0, 0, 480, 588}));
   DestroyWindow(main);
 }
 

@@ -45,7 +45,9 @@ TEST(LintTool, PassesAWellMadeFolder) {
   EXPECT_NE(r.out.find("0 errors, 0 warnings"), std::string::npos) << r.out;
 }
 
-// The demo festival is made for each screen; each build of it must pass for its own.
+// The demo festival is made for each screen; each build of it must pass for its own. On the smallest
+// screen four day faces can be no wider than 56 px, which leaves the pressed Russian caption 1 px a side:
+// that is the one finding there.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
   int linted = 0;
   for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
@@ -53,7 +55,15 @@ TEST(LintTool, PassesTheDemoAtEveryProfile) {
     if (!std::filesystem::exists(dir + "/resources.dat")) continue;
     SCOPED_TRACE(profile);
     testtools::Run r = lint(dir, {"--display", profile});
-    EXPECT_EQ(r.code, 0) << r.out;
+    if (profile == "qvga") {
+      EXPECT_NE(r.out.find("caption \"june\" (\"18\u202Fиюня\") comes within 1 px of the sides of "
+                           "the pressed day button"),
+                std::string::npos)
+          << r.out;
+      EXPECT_NE(r.out.find("0 errors, 1 warning\n"), std::string::npos) << r.out;
+    } else {
+      EXPECT_EQ(r.code, 0) << r.out;
+    }
     ++linted;
   }
   if (linted == 0) GTEST_SKIP() << "no demo content in the build tree's demo/<profile> yet";
@@ -108,6 +118,12 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        },
        "/data/lang.en:" + where(lang, "<june>") +
            ": warning: month word \"Junemonths\" is cut to \"Junemonth\" on the day buttons"},
+      {"a caption close to its face's sides",
+       [&](Festival& f) {
+         f.write("data/lang.en", replaced(lang, "<june> June</june>", "<june>Junies</june>"));
+       },
+       "/data/lang.en:" + where(lang, "<june>") + ": warning: caption \"june\" (\"18Junies\") comes within ",
+       " px): it touches the face's edge"},
       {"a place name the title cuts",
        [&](Festival& f) {
          f.write("data/events.ge",

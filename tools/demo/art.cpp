@@ -131,6 +131,24 @@ void fillParchment(cairo_t* cr, double x, double y, double w, double h, Colour b
   cairo_pattern_destroy(glow);
 }
 
+void fillLeaf(cairo_t* cr, double x, double y, double w, double h, double band, Colour rim) {
+  setColour(cr, kLeaf);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  // Each edge: from the rim colour at the edge to nothing band units in.
+  const double edges[4][4] = {
+      {x, 0, x + band, 0}, {x + w, 0, x + w - band, 0}, {0, y, 0, y + band}, {0, y + h, 0, y + h - band}};
+  for (const auto& e : edges) {
+    cairo_pattern_t* fade = cairo_pattern_create_linear(e[0], e[1], e[2], e[3]);
+    cairo_pattern_add_color_stop_rgba(fade, 0, rim.r / 255, rim.g / 255, rim.b / 255, 1);
+    cairo_pattern_add_color_stop_rgba(fade, 1, rim.r / 255, rim.g / 255, rim.b / 255, 0);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_set_source(cr, fade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+  }
+}
+
 void drawFrame(cairo_t* cr, double x, double y, double w, double h, Colour c, double lineWidth) {
   setColour(cr, c);
   cairo_set_line_width(cr, lineWidth);

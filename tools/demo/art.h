@@ -18,6 +18,8 @@ struct Colour {
 // The palette, in harmony with the program's own text and band colours.
 inline constexpr Colour kParchment{238, 226, 198};
 inline constexpr Colour kParchmentDark{214, 195, 156};
+// The lightest parchment, behind the lists and pages, whose grey short texts need all the contrast.
+inline constexpr Colour kLeaf{251, 247, 236};
 inline constexpr Colour kSepia{112, 84, 54};
 inline constexpr Colour kInk{57, 34, 26};
 inline constexpr Colour kBurgundy{122, 24, 40};
@@ -70,6 +72,8 @@ void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Parchment: the base colour with a darker, uneven rim.
 void fillParchment(cairo_t* cr, double x, double y, double w, double h, Colour base, Colour rim);
+// A leaf of kLeaf whose edges darken to rim over band units: light wherever text lies.
+void fillLeaf(cairo_t* cr, double x, double y, double w, double h, double band, Colour rim);
 // A double rule with small corner diamonds, the frame of plates and cards.
 void drawFrame(cairo_t* cr, double x, double y, double w, double h, Colour c, double lineWidth);
 // A short flourish centred at (x, y): a rule with a diamond in the middle.

@@ -23,7 +23,9 @@ Sizes sizesFor(const Profile& p) {
   // page's text, which starts sy(30) below the plate's top, begins under the button.
   const int closeY[] = {50, 70, 110};
   int plateH = p.clientHeight() - 2 * p.scaled(closeY[p.layoutClass()] - 6);
-  if (p.width == 240) return {200, 40, 220, 56, 54, 18, 220, plateH, 80, 64};
+  // The day buttons fit the pressed caption of the longest day in every language with a margin; on the
+  // smallest screen that is the most its width allows: four faces from x 10, 1 apart, ending at 237.
+  if (p.width == 240) return {200, 40, 220, 56, 56, 18, 220, plateH, 80, 64};
   if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, plateH, 120, 96};
   if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, plateH, 160, 128};
   return {400, 64, 440, 112, 106, 30, 440, plateH, 160, 128};
@@ -84,7 +86,8 @@ void plaque(Picture& pic, bool pressed, bool tall) {
 void dayTab(Picture& pic, bool pressed) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 3);
+  // Ends no rounder than a quarter of the height, so that the caption's first and last strokes clear them.
+  roundedRect(cr, 0.5, 0.5, w - 1, h - 1, h / 4);
   Colour top = pressed ? Colour{150, 34, 50} : Colour{250, 242, 222};
   Colour bottom = pressed ? kBurgundyDark : Colour{224, 206, 168};
   fillGradient(cr, 0, 0, 0, h, {{0, top}, {1, bottom}});
@@ -268,14 +271,14 @@ void historyBackground(Picture& pic, double buttonsBottom) {
   pic.addGrain(4);
 }
 
-// The programme screen and the text page: a light leaf where the list lies, a darker rim, and the
-// town faintly below the list where the screen leaves room.
+// The programme screen and the text page: a light leaf under the list and the page, darker only at its
+// edges outside them, and the town faintly below the list where the screen leaves room.
 void programmeBackground(Picture& pic, double listBottom) {
   cairo_t* cr = pic.cr();
   double w = pic.width(), h = pic.height();
-  fillParchment(cr, 0, 0, w, h, {242, 232, 208}, {206, 184, 140});
+  fillLeaf(cr, 0, 0, w, h, 8, {206, 184, 140});
   double free = h - listBottom - 12;
-  if (free > 30) drawSkyline(cr, 0, h - 4, w, std::min(free, 90.0), {222, 206, 172}, 61);
+  if (free > 30) drawSkyline(cr, 0, h - 4, w, std::min(free, 90.0), {232, 220, 194}, 61);
   cairo_rectangle(cr, 0, h - 4, w, 4);
   setColour(cr, kBurgundy);
   cairo_fill(cr);
@@ -298,7 +301,7 @@ void listFrame(Picture& pic, double listLeft, double listTop, double listRight, 
     }
   }
   drawFlourish(cr, x + w / 2, y + h + 3.5, std::min(w * 0.5, 140.0), kBurgundy);
-  pic.keyTransparent({242, 232, 208});
+  pic.keyTransparent(kLeaf);
 }
 
 // The dark plate of the contacts and about pages.
@@ -325,7 +328,7 @@ void placeCard(Picture& pic, double listTop) {
   roundedRect(cr, 3, 3, w - 6, h - 6, 8);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  fillParchment(cr, 0, 0, w, h, {244, 236, 214}, {218, 198, 158});
+  fillLeaf(cr, 3, 3, w - 6, h - 6, 8, {218, 198, 158});
   cairo_restore(cr);
   setColour(cr, kBurgundy);
   cairo_set_line_width(cr, 2);
@@ -336,7 +339,7 @@ void placeCard(Picture& pic, double listTop) {
   cairo_stroke(cr);
   drawFlourish(cr, w / 2, listTop - 3, std::min(w * 0.6, 200.0), kSepia);
   pic.addGrain(3);
-  pic.keyTransparent({244, 236, 214});
+  pic.keyTransparent(kLeaf);
 }
 
 }  // namespace

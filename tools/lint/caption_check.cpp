@@ -10,6 +10,10 @@
 namespace lint {
 namespace {
 
+// The pixels, at 96 dpi, a caption keeps from either side of its face: closer, it touches the face's
+// border or rounded ends.
+constexpr int kCaptionMargin = 2;
+
 // A captioned button of the program, the key its caption comes from and what findings call it.
 struct CaptionedButton {
   const ImageButton* button;
@@ -43,20 +47,28 @@ class CaptionCheck {
   }
 
  private:
-  // Why the caption does not fit the button drawn with that font height and offset, or empty. The box
-  // runs from the scaled offset to the button's bottom.
+  // Why the caption does not fit the button drawn with that font height and offset, or comes within
+  // kCaptionMargin of its face's sides, or empty. The box runs from the scaled offset to the button's
+  // bottom.
   std::string misfitOf(const ImageButton& button, const std::u16string& caption, int fontHeight, int offset,
                        const char* name) {
     const char16_t* face = button.captionFace();
     TextBox box{button.width, button.height - scaleLength(offset, dpiY())};
-    return misfit(meter_.measure({face, fontHeight}, caption, box.width, DT_CENTER), box, name);
+    TextMeasure needed = meter_.measure({face, fontHeight}, caption, box.width, DT_CENTER);
+    std::string why = misfit(needed, box, name);
+    if (!why.empty()) return why + ": the layout cuts it";
+    const int margin = scaleLength(kCaptionMargin, dpiX());
+    const int left = (box.width - needed.box.width) / 2;
+    if (left >= margin) return "";
+    return "comes within " + std::to_string(left) + " px of the sides of " + name + " (" +
+           std::to_string(needed.box.width) + " px in " + std::to_string(box.width) + " px; keep " +
+           std::to_string(margin) + " px): it touches the face's edge";
   }
 
   void report(const char* key, const std::u16string& caption, const std::string& why) {
     KeyPlace at = keys_.at(key);
     findings_.warning(file_, at.line, at.column,
-                      "caption \"" + std::string(key) + "\" (\"" + utf8(caption.c_str()) + "\") " + why +
-                          ": the layout cuts it");
+                      "caption \"" + std::string(key) + "\" (\"" + utf8(caption.c_str()) + "\") " + why);
   }
 
   // A button without a face (its picture is reported missing) or whose key is missing is not measured.
