@@ -35,12 +35,6 @@ int32_t AppState::highlightedPlace = -1;
 int32_t AppState::aboutPage = 0;
 SHACTIVATEINFO AppState::activateInfo = {};
 
-ImageCache* AppState::imageCache = nullptr;
-StringTable* AppState::stringTable = nullptr;
-EventCatalog* AppState::eventCatalog = nullptr;
-
-uint32_t AppState::controlClassAtom = 0;
-
 // The objects below are built in this order and destroyed in the reverse one.
 std::u16string AppState::placeName;
 OffscreenSurface AppState::screenSurface;

@@ -20,10 +20,6 @@
 #include "platform/win_menu.h"
 #include "platform/win_shell.h"
 
-class EventCatalog;
-class ImageCache;
-class StringTable;
-
 // 0 Russian, 1 English, 2 German; file codes "ru", "en", "ge".
 using Language = int32_t;
 
@@ -51,14 +47,6 @@ struct AppState {
   static int32_t highlightedPlace;  // -1: none
   static int32_t aboutPage;         // 0 about page, 1 contacts page
   static SHACTIVATEINFO activateInfo;
-
-  // The content singletons, created on first use and destroyed at shut-down.
-  static ImageCache* imageCache;
-  static StringTable* stringTable;
-  static EventCatalog* eventCatalog;
-
-  // The atom of the controls' window class; 0 until it is registered.
-  static uint32_t controlClassAtom;
 
   // The screen's parts, in their order of construction.
   static std::u16string placeName;  // title of the place dialog

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "app/cached_picture.h"
-#include "app/display_metrics.h"
 #include "content/image_cache.h"
+#include "controls/display_metrics.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 
 namespace {
 

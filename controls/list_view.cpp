@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "controls/bitmap_part.h"
+#include "controls/display_metrics.h"
 #include "controls/scroll_bar.h"
 
 ListView::ListView() {

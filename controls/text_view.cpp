@@ -4,11 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/busy_cursor.h"
-#include "app/display_metrics.h"
 #include "controls/back_buffer.h"
 #include "controls/bitmap_part.h"
+#include "controls/busy_cursor.h"
+#include "controls/display_metrics.h"
 #include "controls/scroll_bar.h"
 
 namespace {
@@ -110,7 +109,7 @@ int TextView::availableWidth() const {
 
 void TextView::createFont() {
   LOGFONT description{};
-  description.lfHeight = AppState::resolutionClass == 0 ? 16 : 30;
+  description.lfHeight = displayResolutionClass() == 0 ? 16 : 30;
   description.lfCharSet = RUSSIAN_CHARSET;
   description.lfQuality = CLEARTYPE_QUALITY;
   std::copy_n(u"Arial", 5, description.lfFaceName);

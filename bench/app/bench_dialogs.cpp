@@ -9,11 +9,11 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/startup.h"
 #include "app/text_page_dialog.h"
 #include "content/event_catalog.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 #include "platform/device.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
@@ -74,8 +74,8 @@ class RunningProgram {
   ~RunningProgram() {
     if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
     AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    forgetDisplayDensity();
+    CustomControl::forgetClass();
+    forgetDisplayMeasures();
   }
   bool ok() const { return ok_; }
   support::Device& device() { return device_; }

@@ -18,13 +18,13 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/language_setting.h"
 #include "app/program_files.h"
 #include "app/startup.h"
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 #include "controls/image_button.h"
 #include "map/map_picture.h"
 #include "platform/device.h"
@@ -106,8 +106,8 @@ void stopProgram() {
   handleWaitingMessages();
   device::stop();
   AppState::mainWindow = nullptr;
-  AppState::controlClassAtom = 0;
-  forgetDisplayDensity();
+  CustomControl::forgetClass();
+  forgetDisplayMeasures();
 }
 
 // The portrait wvga display and the 800x480 kiosk.

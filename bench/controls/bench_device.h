@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "platform/device.h"
 #include "platform/win_window.h"
 
@@ -21,7 +19,6 @@ inline void startBenchDevice() {
       std::fprintf(stderr, "the device did not start: %s\n", error.c_str());
       std::exit(1);
     }
-    AppState::resolutionClass = ResolutionClass(800, 480);
     return true;
   }();
   (void)started;

@@ -2,7 +2,7 @@
 // negative lengths the layout uses (the main buttons' background offset of -77).
 #include <gtest/gtest.h>
 
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "app/app_state.h"
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 #include "tests/tools/tool_run.h"
 
 namespace apptest {
@@ -24,10 +24,10 @@ void endProgramInProcess() {
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
   AppState::mainWindow = nullptr;
-  AppState::controlClassAtom = 0;
+  CustomControl::forgetClass();
   AppState::language = 0;
   AppState::currentDay = 0;
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
 }
 
 ProgramSession::ProgramSession(const Display& display, bool withContent)

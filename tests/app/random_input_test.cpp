@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "app/run_dialog.h"
 #include "app/startup.h"
+#include "controls/display_metrics.h"
 #include "controls/image_button.h"
 #include "resources/executable_resources.h"
 #include "tests/app/program_run.h"

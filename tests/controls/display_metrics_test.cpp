@@ -23,7 +23,7 @@ TEST(DisplayMetrics, ScalingRoundsAndMirrorsNegativeLengths) {
 }
 
 TEST(DisplayMetrics, DensityIsAskedOfTheDisplayOnceAndKept) {
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
   EXPECT_EQ(dpiX(), 96) << "no display yet: the default, not kept";
   {
     support::Device vga(device::Profile::Vga);
@@ -31,7 +31,7 @@ TEST(DisplayMetrics, DensityIsAskedOfTheDisplayOnceAndKept) {
     EXPECT_EQ(sy(-5), -10);
   }
   EXPECT_EQ(dpiY(), 192) << "kept for the rest of the run";
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
 }
 
 }  // namespace

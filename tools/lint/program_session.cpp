@@ -6,8 +6,8 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/startup.h"
+#include "controls/display_metrics.h"
 #include "platform/device.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
@@ -69,8 +69,8 @@ void ProgramSession::stop() {
     handleWaitingMessages();
     device::stop();
     AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    forgetDisplayDensity();
+    CustomControl::forgetClass();
+    forgetDisplayMeasures();
     running_ = false;
   }
   std::error_code ec;
