@@ -65,6 +65,7 @@ const Content& content() {
 class RunningProgram {
  public:
   RunningProgram() : device_((resources::install(), device::Profile::Wvga), content().folder()) {
+    AppState::reset();
     ok_ = content().ok() && device_.started() && initInstance(nullptr, SW_SHOW);
     if (!ok_) return;
     device_.wait(5000);
@@ -73,9 +74,7 @@ class RunningProgram {
   }
   ~RunningProgram() {
     if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
-    AppState::mainWindow = nullptr;
-    CustomControl::forgetClass();
-    forgetDisplayMeasures();
+    AppState::reset();
   }
   bool ok() const { return ok_; }
   support::Device& device() { return device_; }

@@ -24,7 +24,6 @@
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
 #include "content/string_table.h"
-#include "controls/display_metrics.h"
 #include "controls/image_button.h"
 #include "map/map_picture.h"
 #include "platform/device.h"
@@ -95,6 +94,7 @@ void handleWaitingMessages() {
 
 // The program started on the device, up to its first frame.
 bool startProgram() {
+  AppState::reset();
   if (!initInstance(nullptr, SW_SHOW)) return false;
   handleWaitingMessages();
   return true;
@@ -104,10 +104,8 @@ bool startProgram() {
 void stopProgram() {
   if (AppState::mainWindow) DestroyWindow(AppState::mainWindow);
   handleWaitingMessages();
+  AppState::reset();
   device::stop();
-  AppState::mainWindow = nullptr;
-  CustomControl::forgetClass();
-  forgetDisplayMeasures();
 }
 
 // The portrait wvga display and the 800x480 kiosk.

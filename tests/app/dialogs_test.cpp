@@ -53,8 +53,9 @@ std::u16string joined(const std::vector<std::u16string>& lines) {
 
 class DialogTest : public ::testing::Test {
  protected:
-  DialogTest()
-      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
+  DialogTest() : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {
+    endProgramInProcess();
+  }
   // The program ends with each test, so that the next one starts as a new process would.
   ~DialogTest() override { endProgramInProcess(); }
 

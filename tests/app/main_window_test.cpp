@@ -22,7 +22,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest()
-      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
+      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {
+    endProgramInProcess();
+  }
   // The program ends with each test, so that the next one starts as a new process would.
   ~MainWindowTest() override { endProgramInProcess(); }
 
