@@ -9,6 +9,7 @@
 #include "controls/busy_cursor.h"
 #include "controls/display_metrics.h"
 #include "controls/scroll_bar.h"
+#include "controls/selected_bitmap.h"
 
 namespace {
 
@@ -144,11 +145,10 @@ void TextView::setText(LPCWSTR text) {
 int TextView::onPaint(HDC dc, PAINTSTRUCT*) {
   BackBuffer buffer(dc, width, height);
   HDC target = buffer.drawContext();
-  HDC backdrop = CreateCompatibleDC(dc);
-  HGDIOBJ previousBackdrop = background ? SelectObject(backdrop, background) : nullptr;
-  BitBlt(target, 0, 0, width, height, backdrop, 0, 0, SRCCOPY);
-  if (previousBackdrop) SelectObject(backdrop, previousBackdrop);
-  DeleteDC(backdrop);
+  {
+    SelectedBitmap backdrop(dc, background);
+    BitBlt(target, 0, 0, width, height, backdrop.dc(), 0, 0, SRCCOPY);
+  }
 
   HGDIOBJ previousFont = SelectObject(target, font);
   SetTextColor(target, RGB(0, 0, 0));

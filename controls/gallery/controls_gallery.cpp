@@ -9,8 +9,10 @@
 #include "content/string_table.h"
 #include "controls/day_programme_list_view.h"
 #include "controls/display_metrics.h"
+#include "controls/draw_picture.h"
 #include "controls/image_button.h"
 #include "controls/offscreen_surface.h"
+#include "controls/selected_bitmap.h"
 #include "controls/text_view.h"
 #include "platform/device.h"
 #include "platform/win_dialog.h"
@@ -23,7 +25,6 @@ namespace {
 constexpr LPCWSTR kClassName = u"QuellarGallery";
 constexpr int kButtonId = 32780;
 constexpr DWORD kScreenColour = 0xE9DFC8;  // 0xRRGGBB, as the surface takes it
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 constexpr char16_t kIntroduction[] =
     u"Controls gallery\r\n"
@@ -42,9 +43,9 @@ constexpr char16_t kIntroduction[] =
 HBITMAP buttonPicture(int width, int height, COLORREF colour) {
   HDC screen = GetDC(nullptr);
   HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
-  HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ previous = SelectObject(dc, picture);
-  HBRUSH face = CreateSolidBrush(colour), cut = CreateSolidBrush(kMagenta);
+  SelectedBitmap selected(screen, picture);
+  HDC dc = selected.dc();
+  HBRUSH face = CreateSolidBrush(colour), cut = CreateSolidBrush(kTransparentColour);
   RECT all{0, 0, width, height};
   FillRect(dc, &all, cut);
   int corner = height / 4;
@@ -53,8 +54,6 @@ HBITMAP buttonPicture(int width, int height, COLORREF colour) {
   FillRect(dc, &inner, face);
   DeleteObject(face);
   DeleteObject(cut);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
   ReleaseDC(nullptr, screen);
   return picture;
 }
