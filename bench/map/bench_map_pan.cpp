@@ -23,7 +23,7 @@
 #include "platform/device.h"
 #include "platform/system/paths.h"
 #include "platform/win_window.h"
-#include "tests/map/picture_file.h"
+#include "tests/support/picture_files.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -60,9 +60,10 @@ std::string writePlaces(int centreX, int centreY) {
 // The store with the overview (160 x 96) and the two markers of the map view.
 std::string writeStore() {
   std::string path = tempPath("resources.dat");
-  std::vector<uint8_t> bytes = pack::writeResourceModule({{107, bmpFile(160, 96, RGB(200, 200, 200), false)},
-                                                          {119, bmpFile(19, 19, RGB(0, 0, 255), true)},
-                                                          {123, bmpFile(15, 15, RGB(255, 0, 0), true)}});
+  std::vector<uint8_t> bytes =
+      pack::writeResourceModule({{107, testpics::solidBmp(160, 96, RGB(200, 200, 200), false)},
+                                 {119, testpics::solidBmp(19, 19, RGB(0, 0, 255), true)},
+                                 {123, testpics::solidBmp(15, 15, RGB(255, 0, 0), true)}});
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;

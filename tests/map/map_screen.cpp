@@ -8,7 +8,7 @@
 #include "controls/display_metrics.h"
 #include "platform/win_module.h"
 #include "platform/win_window.h"
-#include "tests/map/picture_file.h"
+#include "tests/support/picture_files.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -35,9 +35,10 @@ void MapScreenTest::SetUp() {
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   GetClientRect(window, &client);
   // The markers come from a store of their own, kept open for the whole test as the cache keeps them.
-  folder.write("markers.dat", pack::writeResourceModule({{119, bmpFile(7, 7, kSelectedPlaceMarker, true)},
-                                                         {123, bmpFile(5, 5, kPlaceMarker, true)},
-                                                         {122, bmpFile(3, 3, kMiniMapMarker, true)}}));
+  folder.write("markers.dat",
+               pack::writeResourceModule({{119, testpics::solidBmp(7, 7, kSelectedPlaceMarker, true)},
+                                          {123, testpics::solidBmp(5, 5, kPlaceMarker, true)},
+                                          {122, testpics::solidBmp(3, 3, kMiniMapMarker, true)}}));
   markerStore_ = LoadLibrary(folder.device("markers.dat").c_str());
   for (UINT id : {119, 123, 122}) markers_.push_back(SHLoadImageResource(markerStore_, id));
   selectedPlaceMarker_.attach(markers_[0]);
@@ -81,12 +82,13 @@ void MapScreenTest::removeMap() {
 }
 
 void MapScreenTest::writeOverview(int w, int h) {
-  folder.write("resources.dat", pack::writeResourceModule({{kOverviewId, bmpFile(w, h, kOverview, false)}}));
+  folder.write("resources.dat",
+               pack::writeResourceModule({{kOverviewId, testpics::solidBmp(w, h, kOverview, false)}}));
 }
 
 void MapScreenTest::removeOverview() {
   folder.write("resources.dat",
-               pack::writeResourceModule({{kOverviewId + 1, bmpFile(2, 2, kOverview, false)}}));
+               pack::writeResourceModule({{kOverviewId + 1, testpics::solidBmp(2, 2, kOverview, false)}}));
 }
 
 void MapScreenTest::loadPlaces(const std::string& xml) {
