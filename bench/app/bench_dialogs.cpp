@@ -38,7 +38,7 @@ std::string longText() {
 class Content {
  public:
   Content() {
-    apptest::Display wvga{480, 800, 192};
+    const apptest::Display& wvga = apptest::kWvga;
     std::string error;
     ok_ = apptest::buildFixtureContent(folder(), wvga, error);
     if (!ok_) std::fprintf(stderr, "bench: fixture content: %s\n", error.c_str());

@@ -51,11 +51,10 @@ class Content {
     if (!folder.empty()) return folder;
     std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/" + device::profileName(profile);
     if (std::filesystem::exists(demo + "/resources.dat")) return folder = demo;
-    device::Options o;
-    device::setProfile(o, profile);
+    const apptest::Display* displays[] = {&apptest::kQvga, &apptest::kVga, &apptest::kWvga, &apptest::kKiosk};
     folder = scratch_.host(device::profileName(profile));
     std::string error;
-    if (!apptest::buildFixtureContent(folder, apptest::Display{o.width, o.height, o.dpi}, error))
+    if (!apptest::buildFixtureContent(folder, *displays[int(profile)], error))
       std::fprintf(stderr, "bench: fixture content: %s\n", error.c_str());
     return folder;
   }

@@ -41,8 +41,10 @@ bool writePng(const std::string& path, const PictureSpec& p) {
   return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// The pictures' sizes follow the display's density; every fixture display has a density of 96 or 192,
+// so a length is its 96-dpi value once or twice.
 std::vector<PictureSpec> pictures(const Display& d) {
-  auto s = [&](int v) { return d.scale(v); };
+  auto s = [&](int v) { return v * d.dpi / 96; };
   int w = d.width, client = d.clientHeight();
   return {
       {102, s(200), s(200), 0xC0C0A0},
@@ -169,8 +171,10 @@ bool buildFixtureContent(const std::string& folder, const Display& display, std:
   fs::remove(mapPng);
   for (const Language& language : kLanguages) {
     std::string code = language.code;
-    support::LanguageFiles files{code, kUtf8Mark + std::string("<strings>") + language.texts + "</strings>",
-                                 kUtf8Mark + eventsFile(code), {}};
+    support::LanguageFiles files{code,
+                                 kUtf8Mark + std::string("<strings>") + language.texts + "</strings>",
+                                 kUtf8Mark + eventsFile(code),
+                                 {}};
     for (int page = 1; page <= 3; ++page)
       files.history[page - 1] = utf16("History page " + std::to_string(page) + " in " + code + ".");
     support::writeLanguageFiles(folder, files);
