@@ -47,16 +47,13 @@ TEST(LintTool, PassesAWellMadeFolder) {
 
 // The demo festival is made for each screen; each build of it must pass for its own.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
-  int linted = 0;
   for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
     std::string dir = std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
-    if (!std::filesystem::exists(dir + "/resources.dat")) continue;
     SCOPED_TRACE(profile);
+    ASSERT_TRUE(std::filesystem::exists(dir + "/resources.dat")) << "the build makes the demo of every profile";
     testtools::Run r = lint(dir, {"--display", profile});
     EXPECT_EQ(r.code, 0) << r.out;
-    ++linted;
   }
-  if (linted == 0) GTEST_SKIP() << "no demo content in the build tree's demo/<profile> yet";
 }
 
 TEST(LintTool, ReportsEachFaultWhereItIs) {
