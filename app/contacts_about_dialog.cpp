@@ -2,9 +2,9 @@
 
 #include "app/app_state.h"
 #include "app/dialog_painting.h"
-#include "app/display_metrics.h"
 #include "app/run_dialog.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/contacts_about_dialog.h"
+#include "app/place_dialog.h"
 #include "app/run_dialog.h"
 #include "app/text_page_dialog.h"
-#include "map/place_dialog.h"
 
 namespace {
 

@@ -3,23 +3,10 @@
 #include <algorithm>
 #include <string>
 
-namespace {
-
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
-
-}  // namespace
+#include "controls/draw_picture.h"
 
 void drawWholePicture(HDC target, const CachedPicture& picture, int x, int y, bool keyed) {
-  if (!target || !picture.bitmap()) return;
-  HDC source = CreateCompatibleDC(target);
-  HGDIOBJ previous = SelectObject(source, picture.bitmap());
-  int w = picture.width(), h = picture.height();
-  if (keyed)
-    TransparentImage(target, x, y, w, h, source, 0, 0, w, h, kTransparent);
-  else
-    BitBlt(target, x, y, w, h, source, 0, 0, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+  drawPicture(target, picture.bitmap(), x, y, picture.width(), picture.height(), keyed);
 }
 
 void drawBoldText(HDC target, LPCWSTR text, RECT rect, int height, COLORREF colour, UINT format) {

@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include "app/app_state.h"
 #include "app/startup.h"
 #include "platform/win_window.h"
 
@@ -17,6 +18,8 @@ int runMessageLoop() {
 }  // namespace
 
 int quellarEntry(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
-  if (!initInstance(instance, showCommand)) return 0;
-  return runMessageLoop();
+  AppState::build();
+  int code = initInstance(instance, showCommand) ? runMessageLoop() : 0;
+  AppState::destroy();
+  return code;
 }

@@ -1,7 +1,6 @@
 #include "app/main_window.h"
 
 #include "app/app_state.h"
-#include "app/busy_cursor.h"
 #include "app/commands.h"
 #include "app/dialog_opening.h"
 #include "app/language.h"
@@ -12,6 +11,7 @@
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
 #include "content/string_table.h"
+#include "controls/busy_cursor.h"
 #include "controls/day_programme_list_view.h"
 #include "controls/image_button.h"
 #include "map/map_view.h"
@@ -119,7 +119,7 @@ bool onCommand(HWND window, UINT command) {
       switchLanguage(window, int(command - IDM_LANG_RUS));
       return true;
     case IDM_MAP:
-      AppState::highlightedPlace = 0;
+      highlightPlace(0);
       showScreen(ScreenId::Map);
       return true;
     case IDM_PROGRAM:
@@ -144,7 +144,7 @@ void showEventPlace(int32_t eventId) {
   const Place* place = catalog->findPlace(event->placeId);
   if (!place) return;
   AppState::savedListTop = AppState::dayList.topRow;
-  AppState::highlightedPlace = place->id;
+  highlightPlace(place->id);
   showScreen(ScreenId::Map);
   AppState::mapView.centreOn(place->x, place->y);
   AppState::mapView.redraw();

@@ -3,8 +3,9 @@
 #include <map>
 
 #include "app/cached_picture.h"
-#include "app/display_metrics.h"
 #include "content/image_cache.h"
+#include "controls/display_metrics.h"
+#include "controls/draw_picture.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
 
@@ -19,7 +20,6 @@ constexpr int kProgramTitle = 116;
 constexpr int kHistoryPicture = 105;
 constexpr int kProgramTitleTop = 33;
 constexpr DWORD kBlack = 0x000000;
-constexpr COLORREF kTransparent = RGB(255, 0, 255);
 
 // A screen's picture, decoded once and held until releaseScreenPictures: a screen change then copies
 // pictures and decodes none.
@@ -46,18 +46,9 @@ HeldPicture viewOf(const CachedPicture& picture) {
   return HeldPicture{picture.width(), picture.height(), picture.bitmap()};
 }
 
-// Copies the whole picture to (x, y) of the target, opaque or with magenta left out.
-void drawPicture(HDC target, const HeldPicture& picture, int x, int y, bool keyed = false) {
-  if (!target || !picture.bitmap) return;
-  HDC source = CreateCompatibleDC(target);
-  HGDIOBJ previous = SelectObject(source, picture.bitmap);
-  if (keyed)
-    TransparentImage(target, x, y, picture.width, picture.height, source, 0, 0, picture.width, picture.height,
-                     kTransparent);
-  else
-    BitBlt(target, x, y, picture.width, picture.height, source, 0, 0, SRCCOPY);
-  SelectObject(source, previous);
-  DeleteDC(source);
+// Copies the whole picture to (x, y) of the target, opaque or with the transparent colour left out.
+void drawHeld(HDC target, const HeldPicture& picture, int x, int y, bool keyed = false) {
+  drawPicture(target, picture.bitmap, x, y, picture.width, picture.height, keyed);
 }
 
 RECT clientRect(HWND window) {
@@ -73,8 +64,8 @@ void composeStart(HWND mainWindow) {
   HDC dc = surface.beginDraw();
   // The start screen is shown once: its pictures go back to the cache at once.
   CachedPicture title(kStartTitle + AppState::language), picture(kStartPicture);
-  drawPicture(dc, viewOf(title), 0, 0);
-  drawPicture(dc, viewOf(picture), 0, title.height());
+  drawHeld(dc, viewOf(title), 0, 0);
+  drawHeld(dc, viewOf(picture), 0, title.height());
   surface.endDraw();
 }
 
@@ -83,8 +74,8 @@ void composeMain(HWND mainWindow) {
   OffscreenSurface& surface = AppState::screenSurface;
   HDC dc = surface.beginDraw();
   const HeldPicture& picture = screenPicture(kMainPicture);
-  drawPicture(dc, picture, 0, client.bottom - picture.height);
-  drawPicture(dc, screenPicture(kMainTitle + AppState::language), 0, 0);
+  drawHeld(dc, picture, 0, client.bottom - picture.height);
+  drawHeld(dc, screenPicture(kMainTitle + AppState::language), 0, 0);
   surface.endDraw();
 }
 
@@ -103,8 +94,8 @@ void composeProgram(HWND mainWindow) {
       return;
     }
     const HeldPicture& title = screenPicture(kProgramTitle);
-    drawPicture(composed.beginDraw(), title, (AppState::screenWidth - title.width) / 2, sy(kProgramTitleTop),
-                true);
+    drawHeld(composed.beginDraw(), title, (AppState::screenWidth - title.width) / 2, sy(kProgramTitleTop),
+             true);
     composed.endDraw();
   }
   AppState::screenSurface.createFromBitmap(composed.bitmap());

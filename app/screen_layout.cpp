@@ -5,11 +5,12 @@
 #include "app/app_state.h"
 #include "app/cached_picture.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/language.h"
 #include "app/menus.h"
 #include "app/program_files.h"
+#include "app/screen_navigation.h"
 #include "content/image_cache.h"
+#include "controls/display_metrics.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
 
@@ -138,6 +139,8 @@ void attachMarkers() {
   AppState::selectedPlaceMarker.attach(CachedPicture(119).keep());
   AppState::placeMarker.attach(CachedPicture(123).keep());
   AppState::miniMapMarker.attach(CachedPicture(122).keep());
+  AppState::mapView.setMarkers(&AppState::placeMarker, &AppState::selectedPlaceMarker);
+  AppState::miniMap.setMarker(&AppState::miniMapMarker);
 }
 
 void place(ImageButton& button) {
@@ -170,6 +173,6 @@ void createControls(HWND mainWindow) {
   for (ImageButton& button : AppState::historyPageButtons) place(button);
   for (ImageButton& button : AppState::dayButtons) place(button);
   applyLanguage();
-  AppState::highlightedPlace = 0;
+  highlightPlace(0);
   AppState::savedListTop = 0;
 }

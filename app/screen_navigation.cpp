@@ -83,8 +83,14 @@ void showScreen(ScreenId screen) {
 void showDay(int day) {
   for (int i = 0; i < 4; ++i) AppState::dayButtons[i].setPressed(i == day);
   EventCatalog::instance()->selectEvents(-1, kFirstDay + day, AppState::dayEventIds);
-  AppState::dayList.setItems(int(AppState::dayEventIds.size()), 0);
+  AppState::dayList.setEvents(AppState::dayEventIds, 0);
   if (AppState::savedListTop != 0) AppState::dayList.setTopRow(AppState::savedListTop, true);
+}
+
+void highlightPlace(int32_t placeId) {
+  AppState::highlightedPlace = placeId;
+  AppState::mapView.highlightPlace(placeId);
+  AppState::miniMap.highlightPlace(placeId);
 }
 
 void layoutMaps(HWND window) {

@@ -10,5 +10,8 @@
 void showScreen(ScreenId screen);
 // Presses the day's button and fills the day list with its events (callers set AppState::currentDay).
 void showDay(int day);
+// AppState::highlightedPlace = placeId (-1 none), told to the map view and the mini-map; the caller
+// repaints.
+void highlightPlace(int32_t placeId);
 // Gives the map view and the mini-map the main window's client rectangle.
 void layoutMaps(HWND window);

@@ -1,7 +1,9 @@
 # How a folder of the tree builds: its library, its tests, its benchmarks and its fuzz targets are all
 # gathered by glob, so adding a file to a folder needs no build change.
 
-# Every <folder>/*.cpp makes the library of that name, linked with the given libraries.
+# Every <folder>/*.cpp makes the library of that name, linked with the given libraries. An include of a
+# header of any folder of the tree that is not among them (or of the platform's composition root) fails
+# the library's build, checked as it links: the layers only point down.
 function(quellar_library name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
@@ -9,6 +11,10 @@ function(quellar_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_link_libraries(${name} PUBLIC ${ARGN})
+  add_custom_command(TARGET ${name} PRE_LINK
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${CMAKE_CURRENT_SOURCE_DIR} -DNAME=${name} "-DALLOWED=${ARGN}"
+            -DFORBIDDEN=platform/device.h -DPREFIX= -P ${CMAKE_SOURCE_DIR}/cmake/check_includes.cmake
+    VERBATIM)
 endfunction()
 
 # A folder's *.cmake files add what globbing cannot: extra links, tests of other kinds.

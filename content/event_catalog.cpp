@@ -5,19 +5,20 @@
 
 #include <limits>
 
-#include "app/app_state.h"
 #include "xml/xml_reader.h"
 
+EventCatalog* EventCatalog::instance_ = nullptr;
+
 EventCatalog* EventCatalog::instance() {
-  if (!AppState::eventCatalog) AppState::eventCatalog = new EventCatalog();
-  return AppState::eventCatalog;
+  if (!instance_) instance_ = new EventCatalog();
+  return instance_;
 }
 
 void EventCatalog::destroyInstance() {
-  if (!AppState::eventCatalog) return;
-  AppState::eventCatalog->clear();
-  delete AppState::eventCatalog;
-  AppState::eventCatalog = nullptr;
+  if (!instance_) return;
+  instance_->clear();
+  delete instance_;
+  instance_ = nullptr;
 }
 
 namespace {

@@ -35,6 +35,8 @@ class EventCatalog {
   static EventCatalog* instance();
   // Clears and destroys the catalogue; nothing when there is none.
   static void destroyInstance();
+  // Whether an instance exists: made by instance() and not destroyed since.
+  static bool exists() { return instance_ != nullptr; }
 
   // Replaces every record by those of the events file at path (a device path). A file that cannot be
   // read or parsed leaves the catalogue empty.
@@ -57,6 +59,8 @@ class EventCatalog {
 
  private:
   EventCatalog() = default;
+
+  static EventCatalog* instance_;  // null until the first instance()
   std::vector<Place> places_;
   std::vector<Event> events_;
 };

@@ -1,16 +1,17 @@
 #include "content/image_cache.h"
 
-#include "app/app_state.h"
 #include "platform/win_system.h"
 
+ImageCache* ImageCache::instance_ = nullptr;
+
 ImageCache* ImageCache::instance() {
-  if (!AppState::imageCache) AppState::imageCache = new ImageCache();
-  return AppState::imageCache;
+  if (!instance_) instance_ = new ImageCache();
+  return instance_;
 }
 
 void ImageCache::destroyInstance() {
-  delete AppState::imageCache;
-  AppState::imageCache = nullptr;
+  delete instance_;
+  instance_ = nullptr;
 }
 
 void ImageCache::open(LPCWSTR path) {

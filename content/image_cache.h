@@ -20,6 +20,8 @@ class ImageCache {
   static ImageCache* instance();
   // Closes and destroys the cache if it exists.
   static void destroyInstance();
+  // Whether an instance exists: made by instance() and not destroyed since.
+  static bool exists() { return instance_ != nullptr; }
 
   // Closes any open store, then opens the one at path (a device path); no store when it cannot be opened.
   void open(LPCWSTR path);
@@ -39,6 +41,8 @@ class ImageCache {
  private:
   ImageCache() = default;
   ~ImageCache() { close(); }
+
+  static ImageCache* instance_;  // null until the first instance()
 
   HMODULE store_ = nullptr;
   std::vector<Entry> entries_;

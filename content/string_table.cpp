@@ -4,17 +4,18 @@
 
 #include <string_view>
 
-#include "app/app_state.h"
 #include "xml/xml_reader.h"
 
+StringTable* StringTable::instance_ = nullptr;
+
 StringTable* StringTable::instance() {
-  if (!AppState::stringTable) AppState::stringTable = new StringTable();
-  return AppState::stringTable;
+  if (!instance_) instance_ = new StringTable();
+  return instance_;
 }
 
 void StringTable::destroyInstance() {
-  delete AppState::stringTable;
-  AppState::stringTable = nullptr;
+  delete instance_;
+  instance_ = nullptr;
 }
 
 namespace {

@@ -12,6 +12,8 @@ class StringTable {
   static StringTable* instance();
   // Destroys the table with all its strings; nothing when there is none.
   static void destroyInstance();
+  // Whether an instance exists: made by instance() and not destroyed since.
+  static bool exists() { return instance_ != nullptr; }
 
   // Replaces every entry by those of the language file at path (a device path). A file that cannot be
   // read or parsed leaves the table empty.
@@ -21,5 +23,7 @@ class StringTable {
 
  private:
   StringTable() = default;
+
+  static StringTable* instance_;  // null until the first instance()
   std::map<std::u16string, std::u16string, std::less<>> entries_;
 };

@@ -1,10 +1,9 @@
 #include "controls/custom_control.h"
 
-#include "app/app_state.h"
-
 namespace {
 
 constexpr LPCWSTR kClassName = u"xelCustomControl";
+uint32_t registeredAtom = 0;
 
 void registerControlClass(HINSTANCE instance) {
   WNDCLASS wc{};
@@ -13,7 +12,7 @@ void registerControlClass(HINSTANCE instance) {
   wc.hInstance = instance;
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
   wc.lpszClassName = kClassName;
-  AppState::controlClassAtom = RegisterClass(&wc);
+  registeredAtom = RegisterClass(&wc);
 }
 
 CustomControl* boundControl(HWND window) {
@@ -55,12 +54,20 @@ void CustomControl::create(LPCWSTR caption, HWND parentWindow, HINSTANCE moduleI
   parent = parentWindow;
   instance = moduleInstance;
   id = controlId;
-  if (AppState::controlClassAtom == 0) registerControlClass(moduleInstance);
+  if (registeredAtom == 0) registerControlClass(moduleInstance);
   window =
       CreateWindowEx(0, kClassName, caption ? caption : kClassName, style, 0, 0, width, height, parentWindow,
                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(static_cast<uint32_t>(controlId))),
                      moduleInstance, nullptr);
   if (window) SetWindowLong(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+uint32_t CustomControl::classAtom() {
+  return registeredAtom;
+}
+
+void CustomControl::forgetClass() {
+  registeredAtom = 0;
 }
 
 void CustomControl::redraw() {

@@ -35,6 +35,11 @@ class CustomControl {
   // Destroys the window if there is one; window is null afterwards.
   void destroyWindow();
 
+  // The atom of the controls' window class; 0 until the first create registers it.
+  static uint32_t classAtom();
+  // Makes the next create register the class again, for a device started anew in the same process.
+  static void forgetClass();
+
   HWND window = nullptr;
   HWND parent = nullptr;
   HINSTANCE instance = nullptr;

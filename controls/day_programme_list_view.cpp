@@ -1,9 +1,8 @@
 #include "controls/day_programme_list_view.h"
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 #include "controls/event_row.h"
 
 namespace {
@@ -13,19 +12,10 @@ constexpr int kHeadingBuffer = 100;
 
 }  // namespace
 
-DayProgrammeListView::DayProgrammeListView() : ListView(80) {}
-
-const Event* DayProgrammeListView::eventAt(const std::vector<int32_t>& ids, int index) {
-  if (index < 0 || static_cast<size_t>(index) >= ids.size()) return nullptr;
-  return EventCatalog::instance()->findEvent(ids[index]);
-}
-
-void DayProgrammeListView::postToParent(UINT message, int32_t eventId) const {
-  PostMessage(GetParent(window), message, static_cast<WPARAM>(static_cast<uint32_t>(eventId)), 0);
-}
+DayProgrammeListView::DayProgrammeListView() : EventListView(80) {}
 
 void DayProgrammeListView::drawItem(HDC row, const RECT& rowRect, int index) {
-  const Event* event = eventAt(AppState::dayEventIds, index);
+  const Event* event = eventAt(index);
   if (!event) return;
   fillBand(row, width - sx(10), sy(32), kBandColour);
   SetBkMode(row, TRANSPARENT);
@@ -47,7 +37,7 @@ void DayProgrammeListView::drawItem(HDC row, const RECT& rowRect, int index) {
 int DayProgrammeListView::onStylusUp(int x, int y) {
   int index = 0, yInRow = 0;
   if (!takeTap(x, y, index, yInRow)) return 1;
-  const Event* event = eventAt(AppState::dayEventIds, index);
+  const Event* event = eventAt(index);
   if (!event) return 1;
   if (x > width - sx(80) && yInRow > itemHeight - sy(20)) {
     if (event->placeId != -1) postToParent(WM_SHOWEVENTPLACE, event->id);

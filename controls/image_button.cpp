@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
+#include "controls/draw_picture.h"
+#include "controls/selected_bitmap.h"
 
 namespace {
 
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kCaptionBuffer = 260;
 
 struct CaptionStyle {
@@ -18,19 +19,16 @@ struct CaptionStyle {
 };
 
 // Composes one face into a new bitmap: the background's part at (left, top), then the picture over it.
-HBITMAP composeFace(HDC screen, HDC target, HDC source, HBITMAP picture, HBITMAP background, int left,
-                    int top, int width, int height) {
+HBITMAP composeFace(HDC screen, HBITMAP picture, HBITMAP background, int left, int top, int width,
+                    int height) {
   HBITMAP face = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ previousTarget = SelectObject(target, face);
+  SelectedBitmap target(screen, face);
   if (background) {
-    HGDIOBJ previousSource = SelectObject(source, background);
-    BitBlt(target, 0, 0, width, height, source, left, top, SRCCOPY);
-    SelectObject(source, previousSource);
+    SelectedBitmap source(screen, background);
+    BitBlt(target.dc(), 0, 0, width, height, source.dc(), left, top, SRCCOPY);
   }
-  HGDIOBJ previousSource = SelectObject(source, picture);
-  TransparentImage(target, 0, 0, width, height, source, 0, 0, width, height, kMagenta);
-  SelectObject(source, previousSource);
-  SelectObject(target, previousTarget);
+  SelectedBitmap source(screen, picture);
+  TransparentImage(target.dc(), 0, 0, width, height, source.dc(), 0, 0, width, height, kTransparentColour);
   return face;
 }
 
@@ -64,14 +62,9 @@ void ImageButton::setImages(HBITMAP normalPicture, HBITMAP pressedPicture, HBITM
   width = size.bmWidth;
   height = size.bmHeight;
   HDC screen = GetDC(nullptr);
-  HDC target = CreateCompatibleDC(screen);
-  HDC source = CreateCompatibleDC(screen);
   int top = y + backgroundOffsetY;
-  normalFace = composeFace(screen, target, source, normalPicture, background, x, top, width, height);
-  if (pressedPicture)
-    pressedFace = composeFace(screen, target, source, pressedPicture, background, x, top, width, height);
-  DeleteDC(source);
-  DeleteDC(target);
+  normalFace = composeFace(screen, normalPicture, background, x, top, width, height);
+  if (pressedPicture) pressedFace = composeFace(screen, pressedPicture, background, x, top, width, height);
   ReleaseDC(nullptr, screen);
 }
 
@@ -119,11 +112,10 @@ int ImageButton::onStylusUp(int, int) {
 
 int ImageButton::onPaint(HDC dc, PAINTSTRUCT*) {
   HBITMAP face = pressed == 1 && pressedFace ? pressedFace : normalFace;
-  HDC faceContext = CreateCompatibleDC(dc);
-  HGDIOBJ previousFace = SelectObject(faceContext, face);
-  BitBlt(dc, 0, 0, width, height, faceContext, 0, 0, SRCCOPY);
-  SelectObject(faceContext, previousFace);
-  DeleteDC(faceContext);
+  {
+    SelectedBitmap faceContext(dc, face);
+    BitBlt(dc, 0, 0, width, height, faceContext.dc(), 0, 0, SRCCOPY);
+  }
 
   CaptionStyle style{captionFace(), RGB(57, 34, 26), fontHeight, textOffset};
   if (plainStyle) {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "controls/bitmap_part.h"
+#include "controls/display_metrics.h"
 #include "controls/scroll_bar.h"
+#include "controls/selected_bitmap.h"
 
 ListView::ListView() {
   width = sx(100);
@@ -32,22 +32,18 @@ void ListView::onPaintBegin(HDC) {}
 
 int ListView::onPaint(HDC dc, PAINTSTRUCT*) {
   onPaintBegin(dc);
-  HDC backdrop = CreateCompatibleDC(dc);
-  HGDIOBJ previousBackdrop = background ? SelectObject(backdrop, background) : nullptr;
-  HDC row = CreateCompatibleDC(dc);
   HBITMAP rowBitmap = CreateCompatibleBitmap(dc, width, itemHeight);
-  HGDIOBJ previousRow = SelectObject(row, rowBitmap);
-  const RECT rowRect{0, 0, width, itemHeight};
-  for (int top = 0, index = topRow; itemHeight > 0 && top < height; top += itemHeight, ++index) {
-    BitBlt(row, 0, 0, width, itemHeight, backdrop, 0, top, SRCCOPY);
-    if (index < itemCount) drawItem(row, rowRect, index);
-    BitBlt(dc, 0, top, width, itemHeight, row, 0, 0, SRCCOPY);
+  {
+    SelectedBitmap backdrop(dc, background);
+    SelectedBitmap row(dc, rowBitmap);
+    const RECT rowRect{0, 0, width, itemHeight};
+    for (int top = 0, index = topRow; itemHeight > 0 && top < height; top += itemHeight, ++index) {
+      BitBlt(row.dc(), 0, 0, width, itemHeight, backdrop.dc(), 0, top, SRCCOPY);
+      if (index < itemCount) drawItem(row.dc(), rowRect, index);
+      BitBlt(dc, 0, top, width, itemHeight, row.dc(), 0, 0, SRCCOPY);
+    }
   }
-  if (previousRow) SelectObject(row, previousRow);
   if (rowBitmap) DeleteObject(rowBitmap);
-  DeleteDC(row);
-  if (previousBackdrop) SelectObject(backdrop, previousBackdrop);
-  DeleteDC(backdrop);
 
   int rows = visibleRows();
   if (itemCount > rows)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controls/selected_bitmap.h"
+
 OffscreenSurface::~OffscreenSurface() {
   if (!bitmap_) return;
   endDraw();
@@ -70,13 +72,8 @@ bool OffscreenSurface::createFromBitmap(HBITMAP source) {
   endDraw();
   if (description.bmWidth != width_ || description.bmHeight != height_ || !holdsLiveBitmap())
     create(description.bmWidth, description.bmHeight);
-  HDC from = CreateCompatibleDC(nullptr), to = CreateCompatibleDC(nullptr);
-  HGDIOBJ oldFrom = SelectObject(from, source), oldTo = SelectObject(to, bitmap_);
-  BitBlt(to, 0, 0, width_, height_, from, 0, 0, SRCCOPY);
-  SelectObject(from, oldFrom);
-  SelectObject(to, oldTo);
-  DeleteDC(from);
-  DeleteDC(to);
+  SelectedBitmap from(nullptr, source), to(nullptr, bitmap_);
+  BitBlt(to.dc(), 0, 0, width_, height_, from.dc(), 0, 0, SRCCOPY);
   return true;
 }
 
@@ -107,11 +104,6 @@ BOOL OffscreenSurface::blitTo(HDC target, int x, int y) {
   endDraw();
   // Without a bitmap the context would still hold its stock one, which must not be copied.
   if (!bitmap_) return FALSE;
-  HDC dc = CreateCompatibleDC(target);
-  if (!dc) return 0;
-  HGDIOBJ previous = SelectObject(dc, bitmap_);
-  BOOL result = previous ? BitBlt(target, x, y, width_, height_, dc, 0, 0, SRCCOPY) : FALSE;
-  if (previous) SelectObject(dc, previous);
-  DeleteDC(dc);
-  return result;
+  SelectedBitmap source(target, bitmap_);
+  return source.selected() ? BitBlt(target, x, y, width_, height_, source.dc(), 0, 0, SRCCOPY) : FALSE;
 }

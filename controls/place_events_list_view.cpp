@@ -1,8 +1,7 @@
 #include "controls/place_events_list_view.h"
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
+#include "controls/display_metrics.h"
 #include "controls/event_row.h"
 
 namespace {
@@ -11,10 +10,10 @@ constexpr int kHeadingBuffer = 200;
 
 }  // namespace
 
-PlaceEventsListView::PlaceEventsListView() : DayProgrammeListView(70) {}
+PlaceEventsListView::PlaceEventsListView() : EventListView(70) {}
 
 void PlaceEventsListView::drawItem(HDC row, const RECT& rowRect, int index) {
-  const Event* event = eventAt(AppState::placeEventIds, index);
+  const Event* event = eventAt(index);
   if (!event) return;
   fillBand(row, width - sx(10), sy(20), kBandColour);
   SetBkMode(row, TRANSPARENT);
@@ -32,7 +31,7 @@ int PlaceEventsListView::onStylusUp(int x, int y) {
   int index = 0, yInRow = 0;
   if (!takeTap(x, y, index, yInRow)) return 1;
   if (yInRow <= sy(32)) return 1;
-  const Event* event = eventAt(AppState::placeEventIds, index);
+  const Event* event = eventAt(index);
   if (event && !event->fullInfo.empty()) postToParent(WM_SHOWEVENT, event->id);
   return 1;
 }

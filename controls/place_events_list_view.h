@@ -1,11 +1,11 @@
-// PlaceEventsListView: the events held at one place, in the place dialog. Row i is the event whose id
-// is AppState::placeEventIds[i]: its date and time range on the band, its short text below. A tap on
+// PlaceEventsListView: the events held at one place, in the place dialog. Row i is the i-th event
+// given to setEvents: its date and time range on the band, its short text below. A tap on
 // the text posts WM_SHOWEVENT to the list's parent of the moment (the place dialog).
 #pragma once
 
-#include "controls/day_programme_list_view.h"
+#include "controls/event_list_view.h"
 
-class PlaceEventsListView : public DayProgrammeListView {
+class PlaceEventsListView : public EventListView {
  public:
   PlaceEventsListView();
 

@@ -1,7 +1,6 @@
 #include "controls/scroll_bar.h"
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 #include "controls/scoped_pen.h"
 
 namespace {
@@ -17,7 +16,7 @@ void drawScrollBar(HDC dc, int width, int height, int thumbTop, int thumbLength)
   Rectangle(dc, width - sx(7), 0, width - sx(1), height);
   SelectObject(dc, previousBrush);
   track.release();
-  ScopedPen thumb(dc, AppState::resolutionClass == 0 ? sx(2) : sx(3), kThumbColour);
+  ScopedPen thumb(dc, displayResolutionClass() == 0 ? sx(2) : sx(3), kThumbColour);
   MoveToEx(dc, width - sx(4), thumbTop, nullptr);
   LineTo(dc, width - sx(4), thumbTop + thumbLength);
 }

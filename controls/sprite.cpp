@@ -1,8 +1,6 @@
 #include "controls/sprite.h"
 
-namespace {
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-}
+#include "controls/draw_picture.h"
 
 void Sprite::attach(HBITMAP bitmap) {
   release();
@@ -21,7 +19,7 @@ void Sprite::attach(HBITMAP bitmap) {
 void Sprite::drawCentred(HDC target, int cx, int cy) const {
   if (!drawContext_) return;
   TransparentImage(target, cx - width_ / 2, cy - height_ / 2, width_, height_, drawContext_, 0, 0, width_,
-                   height_, kMagenta);
+                   height_, kTransparentColour);
 }
 
 void Sprite::release() {

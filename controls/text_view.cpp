@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/busy_cursor.h"
-#include "app/display_metrics.h"
 #include "controls/back_buffer.h"
 #include "controls/bitmap_part.h"
+#include "controls/busy_cursor.h"
+#include "controls/display_metrics.h"
 #include "controls/scroll_bar.h"
+#include "controls/selected_bitmap.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ int TextView::availableWidth() const {
 
 void TextView::createFont() {
   LOGFONT description{};
-  description.lfHeight = AppState::resolutionClass == 0 ? 16 : 30;
+  description.lfHeight = displayResolutionClass() == 0 ? 16 : 30;
   description.lfCharSet = RUSSIAN_CHARSET;
   description.lfQuality = CLEARTYPE_QUALITY;
   std::copy_n(u"Arial", 5, description.lfFaceName);
@@ -145,11 +145,10 @@ void TextView::setText(LPCWSTR text) {
 int TextView::onPaint(HDC dc, PAINTSTRUCT*) {
   BackBuffer buffer(dc, width, height);
   HDC target = buffer.drawContext();
-  HDC backdrop = CreateCompatibleDC(dc);
-  HGDIOBJ previousBackdrop = background ? SelectObject(backdrop, background) : nullptr;
-  BitBlt(target, 0, 0, width, height, backdrop, 0, 0, SRCCOPY);
-  if (previousBackdrop) SelectObject(backdrop, previousBackdrop);
-  DeleteDC(backdrop);
+  {
+    SelectedBitmap backdrop(dc, background);
+    BitBlt(target, 0, 0, width, height, backdrop.dc(), 0, 0, SRCCOPY);
+  }
 
   HGDIOBJ previousFont = SelectObject(target, font);
   SetTextColor(target, RGB(0, 0, 0));

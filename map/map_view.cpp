@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "app/app_state.h"
 #include "content/event_catalog.h"
 #include "controls/back_buffer.h"
+#include "controls/sprite.h"
 #include "map/map_arithmetic.h"
 #include "map/map_picture.h"
 #include "map/mini_map.h"
@@ -95,22 +95,27 @@ int MapView::onPaint(HDC dc, PAINTSTRUCT*) {
   return 0;
 }
 
+void MapView::setMarkers(const Sprite* place, const Sprite* selected) {
+  placeMarker_ = place;
+  selectedMarker_ = selected;
+}
+
 void MapView::drawMarkers(HDC target) const {
-  if (AppState::highlightedPlace == -1) return;
+  if (highlightedPlace_ == -1) return;
   const int64_t right = int64_t(offsetX_) + width, bottom = int64_t(offsetY_) + height;
   const Place* highlighted = nullptr;
   for (const Place& place : EventCatalog::instance()->places()) {
     if (place.x <= 0) continue;
     if (place.x < offsetX_ || place.x >= right || place.y < offsetY_ || place.y >= bottom) continue;
-    if (place.id == AppState::highlightedPlace) {
+    if (place.id == highlightedPlace_) {
       highlighted = &place;  // a later place with the same id replaces an earlier one
       continue;
     }
-    AppState::placeMarker.drawCentred(target, place.x - offsetX_, place.y - offsetY_);
+    if (placeMarker_) placeMarker_->drawCentred(target, place.x - offsetX_, place.y - offsetY_);
   }
   // Last, so that it lies over the ordinary markers.
-  if (highlighted)
-    AppState::selectedPlaceMarker.drawCentred(target, highlighted->x - offsetX_, highlighted->y - offsetY_);
+  if (highlighted && selectedMarker_)
+    selectedMarker_->drawCentred(target, highlighted->x - offsetX_, highlighted->y - offsetY_);
 }
 
 void MapView::moveBy(int64_t dx, int64_t dy) {

@@ -9,6 +9,7 @@
 #include "controls/offscreen_surface.h"
 
 class MiniMap;
+class Sprite;
 
 // Posted to the map view's parent when a place is tapped: wParam the place's id, lParam 0.
 #define WM_SHOWPLACE WM_USER
@@ -46,6 +47,12 @@ class MapView : public CustomControl {
   int lastX() const { return lastX_; }
   int lastY() const { return lastY_; }
 
+  // The sprites drawn on the places in view: place on every place, selected on the highlighted one, over
+  // the others. Both stay the caller's and must outlive the view's paints; null draws nothing.
+  void setMarkers(const Sprite* place, const Sprite* selected);
+  // The place drawn with the selected marker; -1 draws no markers at all. The caller repaints.
+  void highlightPlace(int32_t placeId) { highlightedPlace_ = placeId; }
+
  private:
   // Moves the offset by (dx, dy) in 64 bits and clamps it.
   void moveBy(int64_t dx, int64_t dy);
@@ -57,6 +64,10 @@ class MapView : public CustomControl {
   // MiniMap::setScale with the picture's and the view's size, then showOffsetOnMiniMap.
   void scaleMiniMap();
   void drawMarkers(HDC target) const;
+
+  const Sprite* placeMarker_ = nullptr;
+  const Sprite* selectedMarker_ = nullptr;
+  int32_t highlightedPlace_ = -1;
 
   OffscreenSurface picture_;
   int offsetX_ = 0;  // picture x at the view's left edge

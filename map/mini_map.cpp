@@ -1,9 +1,10 @@
 #include "map/mini_map.h"
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
+#include "controls/display_metrics.h"
 #include "controls/scoped_pen.h"
+#include "controls/selected_bitmap.h"
+#include "controls/sprite.h"
 #include "map/map_arithmetic.h"
 #include "map/map_view.h"
 
@@ -53,18 +54,16 @@ void MiniMap::showOffset(int offsetX, int offsetY) {
 }
 
 int MiniMap::onPaint(HDC dc, PAINTSTRUCT*) {
-  HDC overview = CreateCompatibleDC(dc);
-  if (!overview) return 0;
-  HGDIOBJ previous = overview_ ? SelectObject(overview, overview_) : nullptr;
-  if (previous) BitBlt(dc, 0, 0, width, height, overview, 0, 0, SRCCOPY);
+  SelectedBitmap overview(dc, overview_);
+  if (!overview.dc()) return 0;
+  if (overview.selected()) BitBlt(dc, 0, 0, width, height, overview.dc(), 0, 0, SRCCOPY);
 
-  const Place* place = AppState::highlightedPlace == -1
-                           ? nullptr
-                           : EventCatalog::instance()->findPlace(AppState::highlightedPlace);
+  const Place* place =
+      highlightedPlace_ == -1 ? nullptr : EventCatalog::instance()->findPlace(highlightedPlace_);
   // The marker's position divides by the picture's size, known only after setScale.
-  if (place && pictureWidth_ != 0 && pictureHeight_ != 0)
-    AppState::miniMapMarker.drawCentred(dc, scaled(place->x, width, pictureWidth_),
-                                        scaled(place->y, height, pictureHeight_));
+  if (place && marker_ && pictureWidth_ != 0 && pictureHeight_ != 0)
+    marker_->drawCentred(dc, scaled(place->x, width, pictureWidth_),
+                         scaled(place->y, height, pictureHeight_));
 
   ScopedPen pen(dc, ScaleByDpi(1, Axis::X), kFrameColour);
   MoveToEx(dc, frame_.left, frame_.top, nullptr);
@@ -73,9 +72,6 @@ int MiniMap::onPaint(HDC dc, PAINTSTRUCT*) {
   LineTo(dc, frame_.left, frame_.bottom);
   LineTo(dc, frame_.left, frame_.top);
   pen.release();
-
-  if (previous) SelectObject(overview, previous);
-  DeleteDC(overview);
   return 0;
 }
 

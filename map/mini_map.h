@@ -3,10 +3,13 @@
 // view shows; a tap or a drag on it brings the touched point to the middle of the map view.
 #pragma once
 
+#include <cstdint>
+
 #include "controls/custom_control.h"
 #include "platform/win_module.h"
 
 class MapView;
+class Sprite;
 
 class MiniMap : public CustomControl {
  public:
@@ -33,6 +36,11 @@ class MiniMap : public CustomControl {
   // The map view's offset: the frame's position, and a repaint. Nothing before a picture size is known.
   void showOffset(int offsetX, int offsetY);
 
+  // The sprite drawn on the highlighted place; it stays the caller's, null draws nothing.
+  void setMarker(const Sprite* marker) { marker_ = marker; }
+  // The place drawn with the marker; -1 none. The caller repaints.
+  void highlightPlace(int32_t placeId) { highlightedPlace_ = placeId; }
+
   HBITMAP overview() const { return overview_; }
   const RECT& frame() const { return frame_; }
   // The frame's inset on every side, ScaleByDpi (2): picture x 0 lies at marginX, picture x
@@ -46,6 +54,8 @@ class MiniMap : public CustomControl {
   void centreMapViewOn(int x, int y);
 
   HBITMAP overview_ = nullptr;
+  const Sprite* marker_ = nullptr;
+  int32_t highlightedPlace_ = -1;
   int pictureWidth_ = 0;  // the full map picture's size; 0 until setScale
   int pictureHeight_ = 0;
   int frameWidth_ = 0;  // the frame's size in mini-map pixels

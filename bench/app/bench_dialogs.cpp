@@ -9,11 +9,11 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/startup.h"
 #include "app/text_page_dialog.h"
 #include "content/event_catalog.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 #include "platform/device.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
@@ -38,7 +38,7 @@ std::string longText() {
 class Content {
  public:
   Content() {
-    apptest::Display wvga{480, 800, 192};
+    const apptest::Display& wvga = apptest::kWvga;
     std::string error;
     ok_ = apptest::buildFixtureContent(folder(), wvga, error);
     if (!ok_) std::fprintf(stderr, "bench: fixture content: %s\n", error.c_str());
@@ -65,6 +65,7 @@ const Content& content() {
 class RunningProgram {
  public:
   RunningProgram() : device_((resources::install(), device::Profile::Wvga), content().folder()) {
+    AppState::reset();
     ok_ = content().ok() && device_.started() && initInstance(nullptr, SW_SHOW);
     if (!ok_) return;
     device_.wait(5000);
@@ -73,9 +74,7 @@ class RunningProgram {
   }
   ~RunningProgram() {
     if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
-    AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    forgetDisplayDensity();
+    AppState::reset();
   }
   bool ok() const { return ok_; }
   support::Device& device() { return device_; }

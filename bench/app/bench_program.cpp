@@ -18,7 +18,6 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/language_setting.h"
 #include "app/program_files.h"
 #include "app/startup.h"
@@ -52,11 +51,10 @@ class Content {
     if (!folder.empty()) return folder;
     std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/" + device::profileName(profile);
     if (std::filesystem::exists(demo + "/resources.dat")) return folder = demo;
-    device::Options o;
-    device::setProfile(o, profile);
+    const apptest::Display* displays[] = {&apptest::kQvga, &apptest::kVga, &apptest::kWvga, &apptest::kKiosk};
     folder = scratch_.host(device::profileName(profile));
     std::string error;
-    if (!apptest::buildFixtureContent(folder, apptest::Display{o.width, o.height, o.dpi}, error))
+    if (!apptest::buildFixtureContent(folder, *displays[int(profile)], error))
       std::fprintf(stderr, "bench: fixture content: %s\n", error.c_str());
     return folder;
   }
@@ -95,6 +93,7 @@ void handleWaitingMessages() {
 
 // The program started on the device, up to its first frame.
 bool startProgram() {
+  AppState::reset();
   if (!initInstance(nullptr, SW_SHOW)) return false;
   handleWaitingMessages();
   return true;
@@ -104,10 +103,8 @@ bool startProgram() {
 void stopProgram() {
   if (AppState::mainWindow) DestroyWindow(AppState::mainWindow);
   handleWaitingMessages();
+  AppState::reset();
   device::stop();
-  AppState::mainWindow = nullptr;
-  AppState::controlClassAtom = 0;
-  forgetDisplayDensity();
 }
 
 // The portrait wvga display and the 800x480 kiosk.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/controls/bench_device.h"
 #include "content/event_catalog.h"
@@ -17,8 +18,8 @@ namespace {
 
 constexpr int kEvents = 80, kWidth = 800, kHeight = 454;  // the screen below the navigation bar
 
-// Writes the programme of 80 events to a file for the catalogue and loads it.
-void loadProgramme() {
+// Writes the programme of 80 events to a file for the catalogue, loads it and answers the day's ids.
+std::vector<int32_t> loadProgramme() {
   std::string xml =
       "<Festival><PoiList><Poi id='1'><Position x='1' y='1'/><Name>Market Square</Name></Poi>"
       "</PoiList><Events>";
@@ -32,8 +33,10 @@ void loadProgramme() {
       std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/bench_day_list.xml";
   std::ofstream(path, std::ios::binary) << xml;
   EventCatalog::instance()->load(std::u16string(path.begin(), path.end()).c_str());
-  EventCatalog::instance()->selectEvents(-1, 18, AppState::dayEventIds);
+  std::vector<int32_t> ids;
+  EventCatalog::instance()->selectEvents(-1, 18, ids);
   std::remove(path.c_str());
+  return ids;
 }
 
 struct ListOnScreen {
@@ -41,7 +44,7 @@ struct ListOnScreen {
   DayProgrammeListView list;
   HBITMAP backdrop = nullptr;
   ListOnScreen() {
-    loadProgramme();
+    std::vector<int32_t> ids = loadProgramme();
     parent = benchParentWindow();
     list.create(u"lv", parent, nullptr, 20, WS_CHILD | WS_VISIBLE);
     list.setRect(0, 0, kWidth, kHeight);
@@ -49,7 +52,7 @@ struct ListOnScreen {
     backdrop = CreateCompatibleBitmap(screen, kWidth, kHeight);
     ReleaseDC(nullptr, screen);
     list.setBackground(backdrop, RECT{0, 0, kWidth, kHeight});
-    list.setItems(static_cast<int>(AppState::dayEventIds.size()), 0);
+    list.setEvents(ids, 0);
   }
   ~ListOnScreen() {
     list.destroyWindow();

@@ -13,16 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
+#include "controls/custom_control.h"
+#include "controls/display_metrics.h"
+#include "controls/sprite.h"
 #include "map/map_view.h"
 #include "map/mini_map.h"
 #include "platform/device.h"
 #include "platform/system/paths.h"
 #include "platform/win_window.h"
-#include "tests/map/picture_file.h"
+#include "tests/support/picture_files.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -59,9 +60,10 @@ std::string writePlaces(int centreX, int centreY) {
 // The store with the overview (160 x 96) and the two markers of the map view.
 std::string writeStore() {
   std::string path = tempPath("resources.dat");
-  std::vector<uint8_t> bytes = pack::writeResourceModule({{107, bmpFile(160, 96, RGB(200, 200, 200), false)},
-                                                          {119, bmpFile(19, 19, RGB(0, 0, 255), true)},
-                                                          {123, bmpFile(15, 15, RGB(255, 0, 0), true)}});
+  std::vector<uint8_t> bytes =
+      pack::writeResourceModule({{107, testpics::solidBmp(160, 96, RGB(200, 200, 200), false)},
+                                 {119, testpics::solidBmp(19, 19, RGB(0, 0, 255), true)},
+                                 {123, testpics::solidBmp(15, 15, RGB(255, 0, 0), true)}});
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   return path;
@@ -86,16 +88,15 @@ class MapScreen {
     if (!ok_) return;
     // The benchmark makes the screen more than once: each device gets the controls' class and is asked
     // its density anew.
-    AppState::controlClassAtom = 0;
-    forgetDisplayDensity();
+    CustomControl::forgetClass();
+    forgetDisplayMeasures();
     mapPath_ = writeMap(mapWidth, mapHeight);
     eventsPath_ = writePlaces(mapWidth / 2, mapHeight / 2);
     storePath_ = writeStore();
     EventCatalog::instance()->load(plat::devicePath(eventsPath_).c_str());
     ImageCache::instance()->open(plat::devicePath(storePath_).c_str());
-    AppState::selectedPlaceMarker.attach(ImageCache::instance()->acquire(119));
-    AppState::placeMarker.attach(ImageCache::instance()->acquire(123));
-    AppState::highlightedPlace = 8;
+    selectedPlaceMarker_.attach(ImageCache::instance()->acquire(119));
+    placeMarker_.attach(ImageCache::instance()->acquire(123));
 
     WNDCLASS c{};
     c.lpfnWndProc = plainProc;
@@ -107,6 +108,8 @@ class MapScreen {
     view_ = std::make_unique<MapView>();
     mini_ = std::make_unique<MiniMap>();
     view_->create(u"FullMap", window_, nullptr, 200, WS_CHILD);
+    view_->setMarkers(&placeMarker_, &selectedPlaceMarker_);
+    view_->highlightPlace(8);
     view_->loadPicture(plat::devicePath(mapPath_).c_str());
     mini_->create(u"SmallMap", window_, nullptr, 201, WS_CHILD);
     mini_->loadOverview(ImageCache::instance()->module(), 107);
@@ -123,8 +126,8 @@ class MapScreen {
     mini_.reset();
     view_.reset();
     DestroyWindow(window_);
-    AppState::selectedPlaceMarker.release();
-    AppState::placeMarker.release();
+    selectedPlaceMarker_.release();
+    placeMarker_.release();
     EventCatalog::destroyInstance();
     ImageCache::destroyInstance();
     for (const std::string& path : {mapPath_, eventsPath_, storePath_}) std::remove(path.c_str());
@@ -138,6 +141,7 @@ class MapScreen {
   bool ok_ = false;
   std::string mapPath_, eventsPath_, storePath_;
   HWND window_ = nullptr;
+  Sprite selectedPlaceMarker_, placeMarker_;
   std::unique_ptr<MapView> view_;
   std::unique_ptr<MiniMap> mini_;
 };

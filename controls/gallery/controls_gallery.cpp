@@ -3,11 +3,17 @@
 // bottom. A tap on an event shows its page in the text view; a tap on its map link names its place; the
 // button brings the first text back. The navigation bar's ok ends the run. Any display profile works.
 #include <string>
+#include <vector>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
 #include "content/string_table.h"
+#include "controls/day_programme_list_view.h"
+#include "controls/display_metrics.h"
+#include "controls/draw_picture.h"
+#include "controls/image_button.h"
+#include "controls/offscreen_surface.h"
+#include "controls/selected_bitmap.h"
+#include "controls/text_view.h"
 #include "platform/device.h"
 #include "platform/win_dialog.h"
 #include "platform/win_shell.h"
@@ -19,7 +25,6 @@ namespace {
 constexpr LPCWSTR kClassName = u"QuellarGallery";
 constexpr int kButtonId = 32780;
 constexpr DWORD kScreenColour = 0xE9DFC8;  // 0xRRGGBB, as the surface takes it
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
 
 constexpr char16_t kIntroduction[] =
     u"Controls gallery\r\n"
@@ -38,9 +43,9 @@ constexpr char16_t kIntroduction[] =
 HBITMAP buttonPicture(int width, int height, COLORREF colour) {
   HDC screen = GetDC(nullptr);
   HBITMAP picture = CreateCompatibleBitmap(screen, width, height);
-  HDC dc = CreateCompatibleDC(screen);
-  HGDIOBJ previous = SelectObject(dc, picture);
-  HBRUSH face = CreateSolidBrush(colour), cut = CreateSolidBrush(kMagenta);
+  SelectedBitmap selected(screen, picture);
+  HDC dc = selected.dc();
+  HBRUSH face = CreateSolidBrush(colour), cut = CreateSolidBrush(kTransparentColour);
   RECT all{0, 0, width, height};
   FillRect(dc, &all, cut);
   int corner = height / 4;
@@ -49,26 +54,39 @@ HBITMAP buttonPicture(int width, int height, COLORREF colour) {
   FillRect(dc, &inner, face);
   DeleteObject(face);
   DeleteObject(cut);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
   ReleaseDC(nullptr, screen);
   return picture;
 }
 
-void loadFestival() {
-  EventCatalog::instance()->load(u"" GALLERY_DATA_DIR "/gallery-events.xml");
-  StringTable::instance()->load(u"" GALLERY_DATA_DIR "/gallery-lang.xml");
-  EventCatalog::instance()->selectEvents(-1, 18, AppState::dayEventIds);
+// The gallery's screen and controls, owned by its entry and kept in the window's user-data slot.
+struct Gallery {
+  OffscreenSurface screen;
+  ImageButton button;
+  DayProgrammeListView list;
+  TextView text;
+};
+
+Gallery& galleryOf(HWND window) {
+  return *reinterpret_cast<Gallery*>(GetWindowLong(window, GWL_USERDATA));
 }
 
-void createControls(HWND window) {
+// The festival's programme of 18 June.
+std::vector<int32_t> loadFestival() {
+  EventCatalog::instance()->load(u"" GALLERY_DATA_DIR "/gallery-events.xml");
+  StringTable::instance()->load(u"" GALLERY_DATA_DIR "/gallery-lang.xml");
+  std::vector<int32_t> ids;
+  EventCatalog::instance()->selectEvents(-1, 18, ids);
+  return ids;
+}
+
+void createControls(HWND window, Gallery& gallery) {
   RECT client;
   GetClientRect(window, &client);
   int width = client.right, height = client.bottom, margin = sx(6);
-  AppState::screenSurface.createFilled(width, height, kScreenColour);
-  HBITMAP screen = AppState::screenSurface.bitmap();
+  gallery.screen.createFilled(width, height, kScreenColour);
+  HBITMAP screen = gallery.screen.bitmap();
 
-  ImageButton& button = AppState::programButton;
+  ImageButton& button = gallery.button;
   button.create(u"Back to the introduction", window, nullptr, kButtonId, WS_CHILD | WS_VISIBLE);
   button.setPosition(margin, margin);
   HBITMAP normal = buttonPicture(width - 2 * margin, sy(36), RGB(196, 160, 104));
@@ -82,70 +100,72 @@ void createControls(HWND window) {
 
   int listTop = margin + button.height + margin;
   int listBottom = listTop + (height - listTop) * 11 / 20;
-  DayProgrammeListView& list = AppState::dayList;
+  DayProgrammeListView& list = gallery.list;
   list.create(u"lv", window, nullptr, 20, WS_CHILD | WS_VISIBLE);
   list.setRect(margin, listTop, width - margin, listBottom);
   list.setBackground(screen, RECT{margin, listTop, width - margin, listBottom});
 
-  TextView& text = AppState::textView;
+  TextView& text = gallery.text;
   text.create(u"st", window, nullptr, 21, WS_CHILD | WS_VISIBLE);
   text.createFont();
   RECT textRect{margin, listBottom + margin, width - margin, height - margin};
   text.setRect(textRect.left, textRect.top, textRect.right, textRect.bottom);
   text.setBackground(screen, textRect);
 
-  loadFestival();
-  list.setItems(static_cast<int>(AppState::dayEventIds.size()), 0);
+  list.setEvents(loadFestival(), 0);
   text.setText(kIntroduction);
 }
 
-void showText(LPCWSTR text) {
-  AppState::textView.setText(text);
-  AppState::textView.redraw();
+void showText(TextView& view, LPCWSTR text) {
+  view.setText(text);
+  view.redraw();
 }
 
-void showPlaceOf(int32_t eventId) {
+void showPlaceOf(TextView& view, int32_t eventId) {
   const Event* event = EventCatalog::instance()->findEvent(eventId);
   const Place* place = event ? EventCatalog::instance()->findPlace(event->placeId) : nullptr;
   if (!place) return;
   WCHAR line[200];
   wsprintf(line, 200, u"Event %d takes place at %s, at %d, %d on the map.", eventId, place->name.c_str(),
            place->x, place->y);
-  showText(line);
+  showText(view, line);
 }
 
 void paint(HWND window) {
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(window, &ps);
-  AppState::screenSurface.blitTo(dc, 0, 0);
+  galleryOf(window).screen.blitTo(dc, 0, 0);
   EndPaint(window, &ps);
 }
 
 LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_CREATE:
-      createControls(window);
+    case WM_CREATE: {
+      auto* gallery = static_cast<Gallery*>(reinterpret_cast<CREATESTRUCT*>(lParam)->lpCreateParams);
+      SetWindowLong(window, GWL_USERDATA, reinterpret_cast<LONG_PTR>(gallery));
+      createControls(window, *gallery);
       return 0;
+    }
     case WM_PAINT:
       paint(window);
       return 0;
     case WM_ERASEBKGND:
       return 1;
     case WM_KEYUP:  // the arrow keys scroll the day list
-      AppState::dayList.onKeyUp(wParam);
+      galleryOf(window).list.onKeyUp(wParam);
       return 0;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK) PostMessage(window, WM_CLOSE, 0, 0);
       if (LOWORD(wParam) != kButtonId) return 0;
-      AppState::programButton.setPressed(0);
-      showText(kIntroduction);
+      galleryOf(window).button.setPressed(0);
+      showText(galleryOf(window).text, kIntroduction);
       return 0;
     case WM_SHOWEVENT:
       if (const Event* event = EventCatalog::instance()->findEvent(static_cast<int32_t>(wParam)))
-        showText(event->fullInfo.c_str());
+        showText(galleryOf(window).text, event->fullInfo.c_str());
       return 0;
     case WM_SHOWEVENTPLACE:
-      showPlaceOf(static_cast<int32_t>(wParam));
+      showPlaceOf(galleryOf(window).text, static_cast<int32_t>(wParam));
       return 0;
     case WM_DESTROY:
       StringTable::destroyInstance();
@@ -157,21 +177,19 @@ LRESULT CALLBACK galleryProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }
 
 int galleryMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
-  AppState::instance = instance;
-  AppState::screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  AppState::resolutionClass = ResolutionClass(AppState::screenWidth, GetSystemMetrics(SM_CYSCREEN));
   WNDCLASS wc{};
   wc.lpfnWndProc = galleryProc;
   wc.hInstance = instance;
   wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   wc.lpszClassName = kClassName;
   if (!RegisterClass(&wc)) return 1;
-  AppState::mainWindow = CreateWindowEx(0, kClassName, u"Controls", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
-  if (!AppState::mainWindow) return 1;
-  SHDoneButton(AppState::mainWindow, SHDB_SHOW);
-  ShowWindow(AppState::mainWindow, showCommand);
-  UpdateWindow(AppState::mainWindow);
+  Gallery gallery;
+  HWND window = CreateWindowEx(0, kClassName, u"Controls", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, &gallery);
+  if (!window) return 1;
+  SHDoneButton(window, SHDB_SHOW);
+  ShowWindow(window, showCommand);
+  UpdateWindow(window);
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
     TranslateMessage(&message);

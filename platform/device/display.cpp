@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "platform/device/display_driver.h"
-#include "platform/window/window_manager.h"
 
 namespace plat {
 namespace {

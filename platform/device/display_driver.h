@@ -67,6 +67,8 @@ class DisplayDriver {
 DisplayDriver* display();
 // Installs the display (device::start, or a test's own driver); null removes it.
 void setDisplay(std::unique_ptr<DisplayDriver> driver);
+// Makes a waiting display return with a Wake event; safe from any thread, a no-op without a display.
+void wakeDisplay();
 
 // The drivers, chosen by the device's options: --headless picks the in-memory display, else SDL.
 std::unique_ptr<DisplayDriver> createSdlDisplay();

@@ -3,7 +3,7 @@
 // values; keys go to the focus window, else to the active one. Close requests and wake-ups too.
 #include <vector>
 
-#include "platform/system/clock.h"
+#include "platform/device/clock.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {

@@ -8,7 +8,7 @@
 
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
-#include "platform/system/clock.h"
+#include "platform/device/clock.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {

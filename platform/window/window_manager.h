@@ -160,11 +160,6 @@ void handleInputEvent(const InputEvent& event);
 // the tests' tear-down. The hooks and observers stay: their owners remove them when they stop.
 void resetWindowManager();
 
-// ---- The display -------------------------------------------------------------------------------
-
-// Makes a waiting display return with a Wake event; safe from any thread, a no-op without a display.
-void wakeDisplay();
-
 // ---- Single instance ---------------------------------------------------------------------------
 
 // Which device the names belong to: processes find each other only within one scope (device::start

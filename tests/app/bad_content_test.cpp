@@ -86,7 +86,7 @@ TEST(BadContent, BrokenFilesOfEveryKind) {
 // exactly one screen is shown. A run may end early by choosing exit from the menu.
 std::string randomInput(std::mt19937& random, const ProgramSession& session, int dumps) {
   const Display& d = session.display();
-  int bar = d.scale(26);
+  int bar = d.bar;
   const char* keys[] = {"up", "down", "left", "right", "return", "escape"};
   auto number = [&](int limit) { return std::to_string(random() % unsigned(limit)); };
   std::string script;

@@ -13,8 +13,8 @@ namespace apptest {
 namespace {
 
 TEST(DemoWalk, TheVisitorsPathOnTheFoundContent) {
-  if (!std::filesystem::exists(std::string(QUELLAR_BINARY_DIR) + "/demo/qvga/resources.dat"))
-    GTEST_SKIP() << "the demo festival is not built";
+  ASSERT_TRUE(std::filesystem::exists(std::string(QUELLAR_BINARY_DIR) + "/demo/qvga/resources.dat"))
+      << "the build makes the demo festival";
   support::TempFolder folder;
   std::string out = folder.path();
   std::ofstream(folder / "walk.txt")

@@ -9,11 +9,11 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/run_dialog.h"
 #include "app/startup.h"
 #include "app/text_page_dialog.h"
 #include "content/event_catalog.h"
+#include "controls/display_metrics.h"
 #include "resources/executable_resources.h"
 #include "tests/app/program_run.h"
 #include "tests/support/device_fixture.h"
@@ -53,8 +53,9 @@ std::u16string joined(const std::vector<std::u16string>& lines) {
 
 class DialogTest : public ::testing::Test {
  protected:
-  DialogTest()
-      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
+  DialogTest() : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {
+    endProgramInProcess();
+  }
   // The program ends with each test, so that the next one starts as a new process would.
   ~DialogTest() override { endProgramInProcess(); }
 

@@ -3,10 +3,9 @@
 #include <png.h>
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "tests/app/program_run.h"
+#include "tests/support/content_folder.h"
 
 namespace apptest {
 namespace {
@@ -42,8 +41,10 @@ bool writePng(const std::string& path, const PictureSpec& p) {
   return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+// The pictures' sizes follow the display's density; every fixture display has a density of 96 or 192,
+// so a length is its 96-dpi value once or twice.
 std::vector<PictureSpec> pictures(const Display& d) {
-  auto s = [&](int v) { return d.scale(v); };
+  auto s = [&](int v) { return v * d.dpi / 96; };
   int w = d.width, client = d.clientHeight();
   return {
       {102, s(200), s(200), 0xC0C0A0},
@@ -138,10 +139,6 @@ std::string eventsFile(const std::string& code) {
   return "<Festival>" + places + events + "</Festival>";
 }
 
-void writeText(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // UTF-16 little endian with its byte-order mark; the texts are ASCII.
 std::string utf16(const std::string& ascii) {
   std::string out = "\xFF\xFE";
@@ -165,29 +162,22 @@ bool buildFixtureContent(const std::string& folder, const Display& display, std:
     error = "cannot write picture " + std::to_string(p.id);
     return false;
   }
-  ToolRun pack = runTool("quellar-pack", {pictureFolder.string(), (root / "resources.dat").string()});
-  if (pack.code != 0) {
-    error = "quellar-pack: " + pack.output;
-    return false;
-  }
+  if (!support::packPictures(pictureFolder.string(), folder, error)) return false;
   PictureSpec map{0, 600, 500, 0xD0E0C0};
   std::string mapPng = (root / "map.png").string();
   writePng(mapPng, map);
-  ToolRun convert = runTool("quellar-map", {mapPng, (root / "data.map").string()});
-  if (convert.code != 0) {
-    error = "quellar-map: " + convert.output;
-    return false;
-  }
+  if (!support::convertMap(mapPng, folder, error)) return false;
   fs::remove_all(pictureFolder);
   fs::remove(mapPng);
   for (const Language& language : kLanguages) {
     std::string code = language.code;
-    writeText(root / "data" / ("lang." + code),
-              kUtf8Mark + std::string("<strings>") + language.texts + "</strings>");
-    writeText(root / "data" / ("events." + code), kUtf8Mark + eventsFile(code));
+    support::LanguageFiles files{code,
+                                 kUtf8Mark + std::string("<strings>") + language.texts + "</strings>",
+                                 kUtf8Mark + eventsFile(code),
+                                 {}};
     for (int page = 1; page <= 3; ++page)
-      writeText(root / "data" / ("history" + std::to_string(page) + "." + code),
-                utf16("History page " + std::to_string(page) + " in " + code + "."));
+      files.history[page - 1] = utf16("History page " + std::to_string(page) + " in " + code + ".");
+    support::writeLanguageFiles(folder, files);
   }
   return true;
 }

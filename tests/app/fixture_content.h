@@ -7,16 +7,18 @@
 
 namespace apptest {
 
+// A display the tests run on, with the height of its navigation bar and of its menu bar (26 pixels at
+// 96 dpi, so 52 at 192), worked out by hand as the tests' expected lengths are.
 struct Display {
   int width, height, dpi;
+  int bar;
   std::string option() const;  // "WxH@DPI"
-  // A length given for 96 dpi, as the program scales it.
-  int scale(int v) const { return (v * dpi + 48) / 96; }
   // The main window's client height: the screen less the navigation bar and the menu bar.
-  int clientHeight() const { return height - 2 * scale(26); }
+  int clientHeight() const { return height - 2 * bar; }
 };
 
-constexpr Display kQvga{240, 320, 96}, kVga{480, 640, 192}, kWvga{480, 800, 192}, kKiosk{800, 480, 96};
+constexpr Display kQvga{240, 320, 96, 26}, kVga{480, 640, 192, 52}, kWvga{480, 800, 192, 52},
+    kKiosk{800, 480, 96, 26};
 
 // The colours of the pictures, 0xRRGGBB, for pixel checks.
 constexpr unsigned kDayFace = 0x3070B0, kDayFacePressed = 0xD08020;

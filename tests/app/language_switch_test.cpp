@@ -80,8 +80,8 @@ int pictureHeight(const std::string& content, int id) {
 // what they do not cover), as screen rows; they differ by the start language.
 Rect startStrip(const ProgramSession& session) {
   const Display& d = session.display();
-  const int top = d.scale(26) + pictureHeight(session.content(), kTitlePicture);
-  const int bottom = d.scale(26) + d.clientHeight() - pictureHeight(session.content(), kBottomPicture);
+  const int top = d.bar + pictureHeight(session.content(), kTitlePicture);
+  const int bottom = d.bar + d.clientHeight() - pictureHeight(session.content(), kBottomPicture);
   return Rect{0, top, d.width, std::max(top, bottom)};
 }
 

@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/startup.h"
+#include "content/event_catalog.h"
+#include "content/image_cache.h"
 #include "content/string_table.h"
 #include "controls/day_programme_list_view.h"
 #include "controls/image_button.h"
@@ -20,7 +22,9 @@ namespace {
 class MainWindowTest : public ::testing::Test {
  protected:
   MainWindowTest()
-      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {}
+      : session_(kQvga), device_((resources::install(), device::Profile::Qvga), session_.content()) {
+    endProgramInProcess();
+  }
   // The program ends with each test, so that the next one starts as a new process would.
   ~MainWindowTest() override { endProgramInProcess(); }
 
@@ -53,9 +57,9 @@ TEST_F(MainWindowTest, TheConfirmationGoesBackAndClosesOnlyOnMain) {
   EXPECT_FALSE(IsWindow(window)) << "ok on Main closes the program";
   EXPECT_EQ(AppState::menuBar, nullptr);
   EXPECT_EQ(AppState::fullMenu, nullptr);
-  EXPECT_EQ(AppState::stringTable, nullptr) << "the content singletons go with the window";
-  EXPECT_EQ(AppState::eventCatalog, nullptr);
-  EXPECT_EQ(AppState::imageCache, nullptr);
+  EXPECT_EQ(StringTable::exists(), false) << "the content singletons go with the window";
+  EXPECT_EQ(EventCatalog::exists(), false);
+  EXPECT_EQ(ImageCache::exists(), false);
   MSG message;
   EXPECT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 0u);

@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "tests/tools/tool_run.h"
 
 namespace apptest {
@@ -23,11 +22,7 @@ void endProgramInProcess() {
   MSG quit;
   while (PeekMessage(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
   }
-  AppState::mainWindow = nullptr;
-  AppState::controlClassAtom = 0;
-  AppState::language = 0;
-  AppState::currentDay = 0;
-  forgetDisplayDensity();
+  AppState::reset();
 }
 
 ProgramSession::ProgramSession(const Display& display, bool withContent)

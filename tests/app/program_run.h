@@ -21,8 +21,9 @@ ToolRun runBuilt(const std::string& program, const std::vector<std::string>& arg
 ToolRun runTool(const std::string& name, const std::vector<std::string>& args);
 
 // Ends a program that initInstance started in this process as the end of its process would: its main
-// window is destroyed, a quit message left behind is taken, and the state a new process starts with
-// comes back, so that the next start in the same process creates its controls again.
+// window is destroyed, a quit message left behind is taken, and the record is reset (AppState::reset),
+// so that the next start in the same process finds the state a new process starts with. Also what a
+// fixture calls before its first start.
 void endProgramInProcess();
 
 // One test's program: a content folder (fixture content unless told otherwise), a config folder and a

@@ -76,13 +76,12 @@ TEST(Programme, UpAndDownScrollTheDayList) {
 
 TEST(Programme, TheMapLinkLeadsToTheMapAndOkBackToTheSameDayAndRow) {
   ProgramSession session(kQvga);
-  const Display& d = session.display();
   ToolRun first = session.run(std::string(kOpenProgramme) + "windows " + session.out("tree.json") + "\n");
   ASSERT_EQ(first.code, 0) << first.output;
   Rect list = WindowTree(session.out("tree.json")).controlRect(1);
-  // The first visible row's map link: its bottom right corner.
-  std::string link = "tap " + std::to_string(list.right - d.scale(40)) + " " +
-                     std::to_string(list.top + d.scale(80) - d.scale(8));
+  // The first visible row's map link: its bottom right corner, 40 pixels from the right and 8 above the
+  // bottom of the row of 80 (96 dpi).
+  std::string link = "tap " + std::to_string(list.right - 40) + " " + std::to_string(list.top + 80 - 8);
   ToolRun run =
       session.run(std::string(kOpenProgramme) + "key right\nkey left\nkey down\nkey down\nsnapshot " +
                   session.out("before.png") + "\n" + link + "\nwindows " + session.out("map.json") +

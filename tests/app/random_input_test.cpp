@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "app/run_dialog.h"
 #include "app/startup.h"
+#include "controls/display_metrics.h"
 #include "controls/image_button.h"
 #include "resources/executable_resources.h"
 #include "tests/app/program_run.h"
@@ -330,8 +330,7 @@ TEST_P(RandomInputTest, EveryStepKeepsTheScreenMenuDialogsAndObjectsSound) {
   std::string content = session.content();
   if (!param.display) {
     content = std::string(QUELLAR_BINARY_DIR) + "/demo/" + device::profileName(param.profile);
-    if (!std::filesystem::exists(content + "/resources.dat"))
-      GTEST_SKIP() << "the demo festival is not built";
+    ASSERT_TRUE(std::filesystem::exists(content + "/resources.dat")) << "the build makes the demo festival";
   }
   resources::install();
   auto device = std::make_unique<support::Device>(param.profile, content);

@@ -17,14 +17,13 @@ WindowTree layoutOf(ProgramSession& session) {
 TEST(ScreenLayout, MainButtonsOfTheWorkedExamples) {
   struct Example {
     Display display;
-    int x, top[3];  // faces 50 high, 120 (96 dpi) wide
-  } examples[] = {{kQvga, 60, {106, 164, 222}}, {{800, 480, 192}, 280, {252, 310, 368}}};
+    int x, width, top[3];  // faces 50 high, 120 (96 dpi) wide
+  } examples[] = {{kQvga, 60, 120, {106, 164, 222}}, {{800, 480, 192, 52}, 280, 240, {252, 310, 368}}};
   for (const Example& e : examples) {
     ProgramSession session(e.display);
     WindowTree tree = layoutOf(session);
-    int width = e.display.scale(120);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(tree.controlRect(32781 - i), (Rect{e.x, e.top[i], e.x + width, e.top[i] + kMainFaceHeight}))
+      EXPECT_EQ(tree.controlRect(32781 - i), (Rect{e.x, e.top[i], e.x + e.width, e.top[i] + kMainFaceHeight}))
           << e.display.option() << " button " << i;
   }
 }
@@ -88,7 +87,7 @@ TEST(ScreenLayout, EveryControlAtEachProfile) {
     EXPECT_EQ(tree.controlRect(33003), p.lastPage) << profile;
     EXPECT_EQ(tree.controlRect(32781), p.firstMain) << profile;
     // The maps take the client area: the screen between the navigation bar and the menu bar.
-    int bar = p.display.scale(26);
+    int bar = p.display.bar;
     EXPECT_EQ(tree.controlRect(200), (Rect{0, bar, p.display.width, p.display.height - bar})) << profile;
     Rect mini = tree.controlRect(201);
     EXPECT_EQ(mini.right, p.display.width) << profile << ": the mini-map in the bottom right corner";

@@ -32,7 +32,7 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> listing(const st
 class ContentFaults : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(kDemo + "/resources.dat")) GTEST_SKIP() << "no demo content in " << kDemo;
+    ASSERT_TRUE(fs::exists(kDemo + "/resources.dat")) << "no demo content in " << kDemo;
     // The store and the texts; the map file is the map view's (tested with it).
     fs::create_directories(content_);
     fs::copy(kDemo + "/resources.dat", content_ + "/resources.dat");

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
+#include "controls/custom_control.h"
+#include "controls/display_metrics.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
 #include "tests/support/device_fixture.h"
@@ -27,9 +27,8 @@ struct Posted {
 // Makes the controls start afresh on a new device: the class is registered again, the densities and
 // the layout class are asked again.
 inline void startControls() {
-  AppState::controlClassAtom = 0;
-  forgetDisplayDensity();
-  AppState::resolutionClass = ResolutionClass(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  CustomControl::forgetClass();
+  forgetDisplayMeasures();
 }
 
 // The messages controls post to their parent, by window, in the order they arrived.

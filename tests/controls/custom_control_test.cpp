@@ -43,10 +43,10 @@ std::u16string windowText(HWND window) {
 TEST_F(ControlTest, ClassIsRegisteredOnceWhateverTheInstance) {
   CustomControl first, second;
   first.create(u"lv", parent, reinterpret_cast<HINSTANCE>(0x10), 7, WS_CHILD | WS_VISIBLE);
-  uint32_t atom = AppState::controlClassAtom;
+  uint32_t atom = CustomControl::classAtom();
   EXPECT_NE(atom, 0u);
   second.create(nullptr, parent, reinterpret_cast<HINSTANCE>(0x20), 8, WS_CHILD);
-  EXPECT_EQ(AppState::controlClassAtom, atom);
+  EXPECT_EQ(CustomControl::classAtom(), atom);
   ASSERT_NE(second.window, nullptr);
   WCHAR className[32] = {};
   GetClassName(second.window, className, 32);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the controls gallery on the headless display: a tap on the first event of the day list shows its
 # page in the text view. Checks the window tree, that the tap changed the screen, and the exit code (the
-# controls held in AppState are destroyed after the device has stopped, so a sanitizer build checks that
+# controls the gallery owns are destroyed as its entry returns, so a sanitizer build checks their teardown
 # too).
 set -u
 gallery=$1

@@ -26,8 +26,6 @@ class ListViewTest : public ControlTest {
   }
   void TearDown() override {
     controltest::unloadFestival();
-    AppState::dayEventIds.clear();
-    AppState::placeEventIds.clear();
     ControlTest::TearDown();
   }
   // The list's window at (0, 0) of the parent, width x height, over a plain backdrop.
@@ -96,10 +94,9 @@ TEST_F(ListViewTest, ScrollBarOnlyWhenTheRowsDoNotFitWithItsThumbAtTopMiddleAndE
 }
 
 TEST_F(ListViewTest, DragOfExactlyARowIsATapAndOnePixelMoreScrolls) {
-  AppState::dayEventIds = {10, 11, 12, 10, 11, 12, 10, 11, 12, 10};
   DayProgrammeListView list;
   place(list, 400, 250);
-  list.setItems(10, 3);
+  list.setEvents({10, 11, 12, 10, 11, 12, 10, 11, 12, 10}, 3);
   drag(list.window, 20, 200, 120);  // up by exactly 80: a tap at y 120, row 1 + 3, 40 into the row
   EXPECT_EQ(list.topRow, 3);
   EXPECT_EQ(postedTo(parent), (std::vector<Posted>{{WM_SHOWEVENT, 11, 0}}));
@@ -116,10 +113,9 @@ TEST_F(ListViewTest, DragOfExactlyARowIsATapAndOnePixelMoreScrolls) {
 }
 
 TEST_F(ListViewTest, DayProgrammeTapRules) {
-  AppState::dayEventIds = {10, 11, 12, 99};
   DayProgrammeListView list;
   place(list, 400, 320);
-  list.setItems(4, 0);
+  list.setEvents({10, 11, 12, 99}, 0);
   struct Case {
     int x, y;
     std::vector<Posted> expected;
@@ -143,10 +139,9 @@ TEST_F(ListViewTest, DayProgrammeTapRules) {
 }
 
 TEST_F(ListViewTest, PlaceListTapsOnTheTextOnlyAndReportsToItsDialog) {
-  AppState::placeEventIds = {13, 12};
   PlaceEventsListView list;
   place(list, 400, 300);
-  list.setItems(2, 0);
+  list.setEvents({13, 12}, 0);
   HWND dialog = newParent(u"Place");
   SetParent(list.window, dialog);
   for (int y : {5, 32, 102}) tap(list.window, 20, y);
@@ -175,10 +170,10 @@ TEST_F(ListViewTest, HeadingsOfBothLists) {
 }
 
 TEST_F(ListViewTest, RowsShowTheBandOverTheBackdropAndUnknownIdsOnlyTheBackdrop) {
-  AppState::dayEventIds = {10, 99};
   DayProgrammeListView list;
   place(list, 300, 200);
-  list.setItems(3, 0);
+  list.setEvents({10, 99}, 0);
+  list.setItems(3, 0);  // one row more than there are ids
   Picture target(300, 200);
   list.onPaint(target.dc, nullptr);
   EXPECT_EQ(target.at(289, 31), kBandColour);
@@ -188,7 +183,7 @@ TEST_F(ListViewTest, RowsShowTheBandOverTheBackdropAndUnknownIdsOnlyTheBackdrop)
 }
 
 TEST(ListViewDensity, RowsBuiltBeforeTheDisplayTakeItsDensityWhenPlaced) {
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
   DayProgrammeListView day;  // as AppState's lists are: before the device starts
   PlaceEventsListView place;
   EXPECT_EQ(day.itemHeight, 80);

@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/event_catalog.h"
 #include "content/image_cache.h"
+#include "controls/custom_control.h"
+#include "controls/display_metrics.h"
 #include "platform/win_module.h"
 #include "platform/win_window.h"
-#include "tests/map/picture_file.h"
+#include "tests/support/picture_files.h"
 #include "tools/pack/pe_writer.h"
 
 namespace {
@@ -25,8 +25,8 @@ void MapScreenTest::SetUp() {
   ASSERT_TRUE(device().started());
   // Each test runs on a device of its own: the controls' class is registered on it, and its density
   // asked of it.
-  AppState::controlClassAtom = 0;
-  forgetDisplayDensity();
+  CustomControl::forgetClass();
+  forgetDisplayMeasures();
   WNDCLASS c{};
   c.lpfnWndProc = plainProc;
   c.lpszClassName = u"MapScreenTest";
@@ -35,33 +35,33 @@ void MapScreenTest::SetUp() {
                           CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
   GetClientRect(window, &client);
   // The markers come from a store of their own, kept open for the whole test as the cache keeps them.
-  folder.write("markers.dat", pack::writeResourceModule({{119, bmpFile(7, 7, kSelectedPlaceMarker, true)},
-                                                         {123, bmpFile(5, 5, kPlaceMarker, true)},
-                                                         {122, bmpFile(3, 3, kMiniMapMarker, true)}}));
+  folder.write("markers.dat",
+               pack::writeResourceModule({{119, testpics::solidBmp(7, 7, kSelectedPlaceMarker, true)},
+                                          {123, testpics::solidBmp(5, 5, kPlaceMarker, true)},
+                                          {122, testpics::solidBmp(3, 3, kMiniMapMarker, true)}}));
   markerStore_ = LoadLibrary(folder.device("markers.dat").c_str());
   for (UINT id : {119, 123, 122}) markers_.push_back(SHLoadImageResource(markerStore_, id));
-  AppState::selectedPlaceMarker.attach(markers_[0]);
-  AppState::placeMarker.attach(markers_[1]);
-  AppState::miniMapMarker.attach(markers_[2]);
-  AppState::highlightedPlace = 0;
+  selectedPlaceMarker_.attach(markers_[0]);
+  placeMarker_.attach(markers_[1]);
+  miniMapMarker_.attach(markers_[2]);
+  highlighted_ = 0;
   writeOverview(100, 100);
 }
 
 void MapScreenTest::TearDown() {
   miniMaps_.clear();
   views_.clear();
-  AppState::selectedPlaceMarker.release();
-  AppState::placeMarker.release();
-  AppState::miniMapMarker.release();
-  AppState::highlightedPlace = -1;
+  selectedPlaceMarker_.release();
+  placeMarker_.release();
+  miniMapMarker_.release();
   for (HBITMAP m : markers_) DeleteObject(m);
   FreeLibrary(markerStore_);
   EventCatalog::destroyInstance();
   ImageCache::destroyInstance();
   DestroyWindow(window);
   UnregisterClass(u"MapScreenTest", nullptr);
-  AppState::controlClassAtom = 0;
-  forgetDisplayDensity();
+  CustomControl::forgetClass();
+  forgetDisplayMeasures();
   DeviceTest::TearDown();
 }
 
@@ -82,12 +82,13 @@ void MapScreenTest::removeMap() {
 }
 
 void MapScreenTest::writeOverview(int w, int h) {
-  folder.write("resources.dat", pack::writeResourceModule({{kOverviewId, bmpFile(w, h, kOverview, false)}}));
+  folder.write("resources.dat",
+               pack::writeResourceModule({{kOverviewId, testpics::solidBmp(w, h, kOverview, false)}}));
 }
 
 void MapScreenTest::removeOverview() {
   folder.write("resources.dat",
-               pack::writeResourceModule({{kOverviewId + 1, bmpFile(2, 2, kOverview, false)}}));
+               pack::writeResourceModule({{kOverviewId + 1, testpics::solidBmp(2, 2, kOverview, false)}}));
 }
 
 void MapScreenTest::loadPlaces(const std::string& xml) {
@@ -99,6 +100,8 @@ MapView& MapScreenTest::makeMapView(RECT r, bool layout) {
   views_.push_back(std::make_unique<MapView>());
   MapView& view = *views_.back();
   view.create(u"FullMap", window, nullptr, 200, WS_CHILD | WS_VISIBLE);
+  view.setMarkers(&placeMarker_, &selectedPlaceMarker_);
+  view.highlightPlace(highlighted_);
   view.loadPicture(folder.device("data.map").c_str());
   if (layout) view.setRect(r.left, r.top, r.right, r.bottom);
   return view;
@@ -116,10 +119,18 @@ MiniMap& MapScreenTest::makeMiniMap() {
   miniMaps_.push_back(std::make_unique<MiniMap>());
   MiniMap& mini = *miniMaps_.back();
   mini.create(u"SmallMap", window, nullptr, 201, WS_CHILD | WS_VISIBLE);
+  mini.setMarker(&miniMapMarker_);
+  mini.highlightPlace(highlighted_);
   ImageCache* cache = ImageCache::instance();
   cache->open(folder.device("resources.dat").c_str());
   mini.loadOverview(cache->module(), kOverviewId);
   return mini;
+}
+
+void MapScreenTest::highlight(int32_t placeId) {
+  highlighted_ = placeId;
+  for (auto& view : views_) view->highlightPlace(placeId);
+  for (auto& mini : miniMaps_) mini->highlightPlace(placeId);
 }
 
 int MapScreenTest::takeShowPlace() {

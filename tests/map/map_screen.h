@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/sprite.h"
 #include "map/map_view.h"
 #include "map/mini_map.h"
 #include "platform/win_gdi.h"
@@ -52,6 +53,9 @@ class MapScreenTest : public support::DeviceTest {
   // A new mini-map with the overview and no map view.
   MiniMap& makeMiniMap();
 
+  // The place drawn highlighted by every view and mini-map, those made so far and those made later.
+  void highlight(int32_t placeId);
+
   // The place id of the next WM_SHOWPLACE posted to the window, or kNoPlace.
   int takeShowPlace();
   // What the screen shows of the control's window, read back from the display's frame buffer.
@@ -70,4 +74,6 @@ class MapScreenTest : public support::DeviceTest {
   std::vector<std::unique_ptr<MiniMap>> miniMaps_;
   HMODULE markerStore_ = nullptr;
   std::vector<HBITMAP> markers_;
+  Sprite selectedPlaceMarker_, placeMarker_, miniMapMarker_;
+  int32_t highlighted_ = 0;
 };

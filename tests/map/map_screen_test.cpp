@@ -3,7 +3,6 @@
 // and frame, and a drag on the mini-map that moves the map view with the frame following.
 #include <gtest/gtest.h>
 
-#include "app/app_state.h"
 #include "map/map_view.h"
 #include "map/mini_map.h"
 #include "tests/map/map_screen.h"
@@ -56,7 +55,7 @@ const char kHighlightedAt20[] =
 
 TEST_F(MapScreenShowsTest, MarkersSitAtThePicturePositionsLessTheOffset) {
   writeMap(600, 500);
-  AppState::highlightedPlace = 5;
+  highlight(5);
   loadPlaces(
       "<Festival><PoiList>"
       "<p id='1'><Position x='320' y='230'/></p>"
@@ -82,7 +81,7 @@ TEST_F(MapScreenShowsTest, MarkersSitAtThePicturePositionsLessTheOffset) {
 
 TEST_F(MapScreenShowsTest, TheHighlightedMarkerLiesOverAnOrdinaryOneAtTheSamePlace) {
   writeMap(600, 500);
-  AppState::highlightedPlace = 3;
+  highlight(3);
   // The highlighted place comes first in the file, so drawing in file order would cover it.
   loadPlaces(
       "<Festival><PoiList>"
@@ -131,7 +130,7 @@ TEST_F(MapScreenShowsTest, WhichPlacesGetWhichMarker) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.highlighted);
-    AppState::highlightedPlace = c.highlighted;
+    highlight(c.highlighted);
     view.redraw();
     auto screen = shown(view);
     EXPECT_EQ(around(*screen, 120, 140), c.at120x140);
@@ -145,7 +144,7 @@ TEST_F(MapScreenShowsTest, WhichPlacesGetWhichMarker) {
       "<p id='2'><Position x='20' y='20'/></p>"
       "<p id='2'><Position x='50' y='60'/></p>"
       "</PoiList></Festival>");
-  AppState::highlightedPlace = 2;
+  highlight(2);
   view.redraw();
   auto screen = shown(view);
   EXPECT_EQ(around(*screen, 120, 140), noMarker);
@@ -213,7 +212,7 @@ TEST_F(MapScreenShowsTest, TheMiniMapMarksTheHighlightedPlaceWhereverTheViewIs) 
   MapView& view = makeMapView({0, 0, 240, 320});
   MiniMap& mini = makeMiniMap(view);
   view.centreOn(0, 0);  // the place is far outside the map view
-  AppState::highlightedPlace = 4;
+  highlight(4);
   mini.redraw();
   auto screen = shown(mini);
   // At (900 * 100 / 960, 96 * 100 / 960) = (93, 10), on the whole mini-map without margins.
@@ -228,7 +227,7 @@ TEST_F(MapScreenShowsTest, TheMiniMapMarksTheHighlightedPlaceWhereverTheViewIs) 
             ".........\n"
             ".........\n");
   for (int none : {-1, 99}) {  // before the layout, and a place the catalogue does not know
-    AppState::highlightedPlace = none;
+    highlight(none);
     mini.redraw();
     screen = shown(mini);
     EXPECT_EQ(around(*screen, 93, 10).find('m'), std::string::npos) << none;
@@ -244,7 +243,7 @@ TEST_F(MapScreenShowsTest, DraggingTheMiniMapMovesTheMapViewAndTheFrameFollows) 
       "<p id='2'><Position x='600' y='640'/></p>"
       "<p id='3'><Position x='560' y='700'/></p>"
       "</PoiList></Festival>");
-  AppState::highlightedPlace = 3;
+  highlight(3);
   MapView& view = makeMapView(client);
   MiniMap& mini = makeMiniMap(view);
   ShowWindow(view.window, SW_SHOW);

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 #include "map/map_view.h"
 #include "tests/map/map_screen.h"
 
@@ -164,13 +164,13 @@ TEST_F(MiniMapTest, AMissingOverviewTakesNoRoom) {
 }
 
 TEST(MiniMapMargins, AreAskedOfTheDisplayWhenUsedNotWhenBuilt) {
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
   MiniMap mini;  // built before the device runs, as the program's own is
   support::Device device(device::Profile::Vga);
   ASSERT_TRUE(device.started());
   EXPECT_EQ(mini.marginX(), 4) << "ScaleByDpi (2) at 192 dpi";
   EXPECT_EQ(mini.marginY(), 4);
-  forgetDisplayDensity();
+  forgetDisplayMeasures();
 }
 
 }  // namespace

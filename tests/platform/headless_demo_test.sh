@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the demonstration program on the headless display with a script: a snapshot before and after a
+# Runs the tile program on the headless display with a script: a snapshot before and after a
 # tap on a tile and the window tree, then checks the files, the tap's debug output and the exit code.
 # Also checks that a bad script line ends the run with code 3 naming the line.
 set -u

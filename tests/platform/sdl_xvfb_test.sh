@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts the demonstration program on the SDL display inside a private Xvfb server, clicks one of its
+# Starts the tile program on the SDL display inside a private Xvfb server, clicks one of its
 # tiles with a real X event and checks that the tap arrived (its debug output), then ends it with the
 # Escape key. Exits 77 (skipped) when Xvfb or xdotool are not installed.
 set -u

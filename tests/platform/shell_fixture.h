@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/win_shell.h"
 #include "platform/win_window.h"
 #include "platform/window/window_manager.h"
+#include "tests/support/leak_check.h"
 
 namespace shelltest {
 
@@ -130,18 +132,15 @@ class ShellTest : public testing::Test {
     plat::setDisplay(std::move(driver));
     plat::screen().resize(width, height, dpi, dpi);
     received().clear();
-    gdiObjectsBefore = plat::liveGdiObjects();
+    leaks_ = std::make_unique<support::LeakCheck>();
     plat::startShell();
   }
-  size_t gdiObjectsBefore = 0;
+  std::unique_ptr<support::LeakCheck> leaks_;
 
   void TearDown() override {
     plat::stopShell();
     plat::resetWindowManager();
-    EXPECT_EQ(plat::liveWindows(), 0u);
-    EXPECT_EQ(plat::liveMenus(), 0u) << "a menu was left alive";
-    EXPECT_EQ(plat::liveDeviceContexts(), 0u);
-    EXPECT_EQ(plat::liveGdiObjects(), gdiObjectsBefore) << "pens, brushes or fonts were left";
+    leaks_->expectNothingLeft();
     plat::setDisplay(nullptr);
   }
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/system/clock.h"
+#include "platform/device/clock.h"
 #include "platform/win_system.h"
 #include "tests/support/device_fixture.h"
 

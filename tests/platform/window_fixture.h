@@ -1,14 +1,17 @@
 // The fixture of the window-manager tests: a scripted display on a 480x640 screen at 192 dots per inch
-// and the recording class; the tear-down fails when windows, timers or contexts are left.
+// and the recording class; the tear-down fails when windows, timers, contexts or other objects are left.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "message_recorder.h"
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/window/window_manager.h"
 #include "scripted_display.h"
+#include "tests/support/leak_check.h"
 
 namespace wmtest {
 
@@ -20,12 +23,11 @@ class WindowTest : public ::testing::Test {
     plat::setDisplay(std::move(d));
     plat::screen().resize(480, 640, 192, 192);
     recorder().registerClass();
+    leaks_ = std::make_unique<support::LeakCheck>();
   }
   void TearDown() override {
     recorder().handler = nullptr;
-    EXPECT_EQ(plat::liveWindows(), 0u) << "windows left";
-    EXPECT_EQ(plat::liveTimers(), 0u) << "timers left";
-    EXPECT_EQ(plat::liveDeviceContexts(), 0u) << "device contexts left";
+    leaks_->expectNothingLeft();
     plat::resetWindowManager();
     plat::setDisplay(nullptr);
   }
@@ -42,6 +44,7 @@ class WindowTest : public ::testing::Test {
 
  private:
   ScriptedDisplay* display_ = nullptr;
+  std::unique_ptr<support::LeakCheck> leaks_;
 };
 
 }  // namespace wmtest

@@ -1,5 +1,5 @@
 // Small picture files made in memory for the tests: PNG and JPEG through their libraries, GIF through
-// giflib, BMP by hand in any of the layouts the decoder reads.
+// giflib, BMP by hand in any of the layouts the decoder reads, and the one-colour BMPs of the map's stores.
 #pragma once
 
 #include <gif_lib.h>
@@ -185,6 +185,20 @@ inline std::vector<uint8_t> bmp(const plat::Picture& p, int bits, bool topDown =
     b.insert(b.end(), line.begin(), line.end());
   }
   return b;
+}
+
+// A 24-bit BMP of w x h pixels of one colour (0xBBGGRR), its four corner pixels magenta when asked: the
+// pictures the map tests and benchmarks put in their image stores.
+inline std::vector<uint8_t> solidBmp(int w, int h, uint32_t colour, bool magentaCorners) {
+  plat::Picture p{w, h, std::vector<uint8_t>(size_t(w) * h * 3)};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool corner = magentaCorners && (x == 0 || x == w - 1) && (y == 0 || y == h - 1);
+      const uint32_t c = corner ? 0xFF00FF : colour;
+      uint8_t* px = p.pixels.data() + (size_t(y) * w + x) * 3;
+      px[0] = uint8_t(c >> 16), px[1] = uint8_t(c >> 8), px[2] = uint8_t(c);
+    }
+  return bmp(p, 24);
 }
 
 }  // namespace testpics

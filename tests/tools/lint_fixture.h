@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/content_folder.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
@@ -73,15 +74,16 @@ class Festival {
     for (const auto& [id, size] : pictureSizes()) addPicture(id, size.first, size.second);
     pack();
     folder_.write("map.png", testpics::png(testpics::pattern(300, 200)));
-    testtools::Run map =
-        testtools::run(testtools::tool("quellar-map"), {folder_.host("map.png"), host("data.map")});
-    made_ = made_ && map.code == 0;
+    std::string error;
+    made_ = made_ && support::convertMap(folder_.host("map.png"), dir(), error);
     for (std::string code : {"ru", "en", "ge"}) {
-      write("data/lang." + code, languageText(code));
-      write("data/events." + code, eventsText());
-      for (int page = 1; page <= 3; ++page)
-        folder_.write("content/data/history" + std::to_string(page) + "." + code,
-                      utf16(u"Page " + std::u16string(1, u'0' + page) + u"\r\nThe town was founded."));
+      support::LanguageFiles files{code, languageText(code), eventsText(), {}};
+      for (int page = 1; page <= 3; ++page) {
+        std::vector<uint8_t> text =
+            utf16(u"Page " + std::u16string(1, u'0' + page) + u"\r\nThe town was founded.");
+        files.history[page - 1].assign(text.begin(), text.end());
+      }
+      support::writeLanguageFiles(dir(), files);
     }
   }
 
@@ -112,9 +114,8 @@ class Festival {
     folder_.write("pictures/" + std::to_string(id) + ".png", testpics::png(testpics::pattern(width, height)));
   }
   void pack() {
-    testtools::Run r =
-        testtools::run(testtools::tool("quellar-pack"), {folder_.host("pictures"), host("resources.dat")});
-    made_ = made_ && r.code == 0;
+    std::string error;
+    made_ = made_ && support::packPictures(folder_.host("pictures"), dir(), error);
   }
 
   support::TempFolder folder_;

@@ -49,11 +49,10 @@ TEST(LintTool, PassesAWellMadeFolder) {
 // screen four day faces can be no wider than 56 px, which leaves the pressed Russian caption 1 px a side:
 // that is the one finding there.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
-  int linted = 0;
   for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
     std::string dir = std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
-    if (!std::filesystem::exists(dir + "/resources.dat")) continue;
     SCOPED_TRACE(profile);
+    ASSERT_TRUE(std::filesystem::exists(dir + "/resources.dat")) << "the build makes the demo of every profile";
     testtools::Run r = lint(dir, {"--display", profile});
     if (profile == "qvga") {
       EXPECT_NE(r.out.find("caption \"june\" (\"18\u202Fиюня\") comes within 1 px of the sides of "
@@ -64,9 +63,7 @@ TEST(LintTool, PassesTheDemoAtEveryProfile) {
     } else {
       EXPECT_EQ(r.code, 0) << r.out;
     }
-    ++linted;
   }
-  if (linted == 0) GTEST_SKIP() << "no demo content in the build tree's demo/<profile> yet";
 }
 
 TEST(LintTool, ReportsEachFaultWhereItIs) {

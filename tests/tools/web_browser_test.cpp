@@ -180,7 +180,7 @@ TEST_F(WebBrowser, EveryLinkResolvesAndEveryPictureLoads) {
 // desktop's width in build/tests/tools/web-screenshots.
 TEST(WebDemo, SiteAtPhoneAndDesktopWidths) {
   const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
-  if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
+  ASSERT_TRUE(fs::exists(demo + "/resources.dat")) << "no demo content built in " << demo;
   Chromium chromium;
   if (!chromium.starts()) GTEST_SKIP() << "chromium cannot start here (scripts/setup.sh installs it)";
   support::TempFolder folder;

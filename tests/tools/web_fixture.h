@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/content_folder.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
@@ -130,14 +131,14 @@ inline std::string build(const support::TempFolder& folder) {
                {128, framed(240, 80, 120, 60, 40)}};
   for (const Shown& s : shown)
     folder.write("pictures/" + std::to_string(s.id) + ".png", testpics::png(s.picture));
-  testtools::run(testtools::tool("quellar-pack"), {pictures, content + "/resources.dat"});
+  std::string error;
+  support::packPictures(pictures, content, error);
   folder.write("map.png", testpics::png(testpics::pattern(400, 300)));
-  testtools::run(testtools::tool("quellar-map"), {folder.host("map.png"), content + "/data.map"});
+  support::convertMap(folder.host("map.png"), content, error);
   for (const Language& l : languages()) {
-    folder.write("content/data/lang." + std::string(l.code), bytes(languageFile(l)));
-    folder.write("content/data/events." + std::string(l.code), bytes(eventsFile(l)));
-    for (int page = 1; page <= 3; ++page)
-      folder.write("content/data/history" + std::to_string(page) + "." + l.code, utf16File(l.history));
+    std::vector<uint8_t> history = utf16File(l.history);
+    std::string page(history.begin(), history.end());
+    support::writeLanguageFiles(content, {l.code, languageFile(l), eventsFile(l), {page, page, page}});
   }
   return content;
 }

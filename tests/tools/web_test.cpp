@@ -237,7 +237,7 @@ TEST_F(WebTool, CalendarLinesAreFoldedOnCharacterBoundaries) {
 // Every calendar of the demo festival parses, the whole programme with every event once.
 TEST(WebDemoCalendars, EveryFileParses) {
   const std::string demo = std::string(QUELLAR_BINARY_DIR) + "/demo/vga";
-  if (!fs::exists(demo + "/resources.dat")) GTEST_SKIP() << "no demo content built in " << demo;
+  ASSERT_TRUE(fs::exists(demo + "/resources.dat")) << "no demo content built in " << demo;
   support::TempFolder folder;
   ASSERT_EQ(run(tool("quellar-web"), {demo, folder.host("site")}).code, 0);
   std::vector<std::string> files = filesUnder(folder.host("site"), ".ics");

@@ -1,8 +1,8 @@
 #include "tools/lint/caption_check.h"
 
 #include "app/app_state.h"
-#include "app/display_metrics.h"
 #include "content/string_table.h"
+#include "controls/display_metrics.h"
 #include "tools/lint/program_session.h"
 #include "tools/lint/text_fit.h"
 #include "tools/lint/xml_check.h"

@@ -1,6 +1,6 @@
 #include "tools/lint/display_profile.h"
 
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 #include "platform/device.h"
 
 namespace lint {

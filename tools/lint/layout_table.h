@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/dialog_painting.h"
-#include "map/place_dialog.h"
+#include "map/place_title_layout.h"
 #include "tools/lint/display_profile.h"
 #include "tools/lint/text_fit.h"
 

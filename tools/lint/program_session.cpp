@@ -6,7 +6,6 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
-#include "app/display_metrics.h"
 #include "app/startup.h"
 #include "platform/device.h"
 #include "platform/win_window.h"
@@ -49,6 +48,7 @@ bool ProgramSession::start(const std::string& content, const std::string& displa
     stop();
     return false;
   }
+  AppState::reset();
   if (!initInstance(nullptr, SW_SHOW)) {
     error = "the program did not start";
     stop();
@@ -67,10 +67,8 @@ void ProgramSession::stop() {
   if (running_) {
     if (IsWindow(AppState::mainWindow)) DestroyWindow(AppState::mainWindow);
     handleWaitingMessages();
+    AppState::reset();
     device::stop();
-    AppState::mainWindow = nullptr;
-    AppState::controlClassAtom = 0;
-    forgetDisplayDensity();
     running_ = false;
   }
   std::error_code ec;

@@ -1,10 +1,9 @@
-// The device's clock and GetTickCount.
-#include "platform/system/clock.h"
+// The device's clock.
+#include "platform/device/clock.h"
 
 #include <chrono>
 
 #include "platform/device/display_driver.h"
-#include "platform/win_system.h"
 
 namespace plat {
 namespace {
@@ -22,7 +21,3 @@ int64_t deviceTime() {
 }
 
 }  // namespace plat
-
-DWORD GetTickCount() {
-  return static_cast<DWORD>(static_cast<uint64_t>(plat::deviceTime()));  // wraps as the device's counter does
-}

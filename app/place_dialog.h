@@ -5,13 +5,5 @@
 
 #include "platform/win_dialog.h"
 
-// Where the title goes on a screen of that width and densities: the box it wraps in, left-aligned, in
-// client coordinates, and the pixel height of its bold text (drawBoldText).
-struct PlaceTitleLayout {
-  RECT box;
-  int fontHeight;
-};
-PlaceTitleLayout placeTitleLayout(int screenWidth, int dpiX, int dpiY);
-
 // The dialog procedure; its parameter is the place's id.
 INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,5 @@
-// A small program that shows the device working before the real program exists: a main window with
-// four coloured tiles that change colour when tapped, a one-second timer, the arrow keys moving a
+// A program of the platform alone for the displays' end-to-end tests: a main window with four coloured
+// tiles that change colour when tapped, a one-second timer, the arrow keys moving a
 // selection, Return tapping the selected tile, and Escape or the navigation bar's ok ending the run. Each tap
 // is written as debug output (QUELLAR_DEBUG=1) so that tests can see it arrive. It uses only the public
 // headers.

@@ -1,4 +1,4 @@
-#include "app/busy_cursor.h"
+#include "controls/busy_cursor.h"
 
 #include "platform/win_resources.h"
 

@@ -190,17 +190,3 @@ LiveObjects liveObjects() {
 }
 
 }  // namespace device
-
-namespace plat {
-
-DeviceDescription describeDevice() {
-  DeviceDescription d;
-  d.width = screen().width;
-  d.height = screen().height;
-  d.dpi = screen().dpiX;
-  d.windows = describeWindows();
-  describeShell(d);
-  return d;
-}
-
-}  // namespace plat

@@ -1,4 +1,4 @@
-#include "app/display_metrics.h"
+#include "controls/display_metrics.h"
 
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
@@ -8,6 +8,7 @@ namespace {
 constexpr int kDefaultDpi = 96;
 int cachedDpiX = 0;
 int cachedDpiY = 0;
+int32_t cachedClass = -1;
 
 int askDensity(int& cached, int index) {
   if (cached > 0) return cached;
@@ -30,6 +31,15 @@ int32_t ResolutionClass(int32_t width, int32_t height) {
   return 0;
 }
 
+int32_t displayResolutionClass() {
+  if (cachedClass >= 0) return cachedClass;
+  int32_t width = GetSystemMetrics(SM_CXSCREEN);
+  int32_t height = GetSystemMetrics(SM_CYSCREEN);
+  if (width <= 0 || height <= 0) return 0;
+  cachedClass = ResolutionClass(width, height);
+  return cachedClass;
+}
+
 int dpiX() {
   return askDensity(cachedDpiX, LOGPIXELSX);
 }
@@ -37,7 +47,8 @@ int dpiY() {
   return askDensity(cachedDpiY, LOGPIXELSY);
 }
 
-void forgetDisplayDensity() {
+void forgetDisplayMeasures() {
+  cachedClass = -1;
   cachedDpiX = 0;
   cachedDpiY = 0;
 }

@@ -1,13 +1,14 @@
-#include "map/place_dialog.h"
+#include "app/place_dialog.h"
 
 #include "app/app_state.h"
 #include "app/cached_picture.h"
 #include "app/commands.h"
 #include "app/dialog_painting.h"
-#include "app/display_metrics.h"
 #include "app/run_dialog.h"
 #include "app/text_page_dialog.h"
 #include "content/event_catalog.h"
+#include "controls/display_metrics.h"
+#include "map/place_title_layout.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void selectPlace(int32_t placeId) {
     AppState::placeName = u"Strange place";
     AppState::placeEventIds.clear();
   }
-  AppState::placeEventList.setItems(int(AppState::placeEventIds.size()), 0);
+  AppState::placeEventList.setEvents(AppState::placeEventIds, 0);
 }
 
 void onInit(HWND dialog, LPARAM placeId) {
@@ -56,12 +57,6 @@ void onDestroy() {
 }
 
 }  // namespace
-
-PlaceTitleLayout placeTitleLayout(int screenWidth, int dpiX, int dpiY) {
-  RECT box{scaleLength(15, dpiX), scaleLength(10, dpiY), screenWidth - scaleLength(32, dpiX),
-           scaleLength(40, dpiY)};
-  return {box, scaleLength(16, dpiY)};
-}
 
 INT_PTR CALLBACK placeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   static constexpr DialogParts parts{onInit, onPaint, onDestroy};
