@@ -6,6 +6,7 @@
 
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/schedule.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_style.h"
 #include "tools/web/time_zone.h"
@@ -65,9 +66,6 @@ std::string placeAnchor(int32_t id) {
 bool festivalDay(int day) {
   return day >= kFirstDay && day <= kLastDay;
 }
-bool validTime(int hour, int minute, bool end) {
-  return minute >= 0 && minute <= 59 && hour >= 0 && (hour <= 23 || (end && hour == 24 && minute == 0));
-}
 
 class SiteWriter {
  public:
@@ -88,7 +86,8 @@ class SiteWriter {
       const FestivalContent& c = festival_.languages[lang];
       progress(std::string(kLanguages[lang].file) + ": " + number(int(c.places.size())) + " places, " +
                number(int(c.events.size())) + " events, " + number(pagesWritten_) + " pages, " +
-               number(calendarsWritten_) + " calendars");
+               number(calendarsWritten_) + " calendars, the schedule (" + number(scheduleLeftOut_) +
+               " events on no festival day left out)");
     }
     return !failed_;
   }
@@ -219,14 +218,14 @@ class SiteWriter {
     out.uid = "quellar-" + number(festival_.conf.year) + "-event-" + number(e.id);
     out.year = festival_.conf.year;
     out.day = e.day;
-    out.timed = e.hasTime && validTime(e.startHour, e.startMinute, false);
+    EventTimes times = eventTimes(e);
+    out.timed = times.timed;
     if (e.hasTime && !out.timed && report)
       problems_.push_back(
           warning(file, which + "the start " + timeRange(e, "-") + " is no time of day: an all-day event"));
     out.startHour = e.startHour;
     out.startMinute = e.startMinute;
-    out.hasEnd = out.timed && validTime(e.endHour, e.endMinute, true) &&
-                 (e.endHour != e.startHour || e.endMinute != e.startMinute);
+    out.hasEnd = times.hasEnd;
     out.endHour = e.endHour;
     out.endMinute = e.endMinute;
     out.summary = utf8(e.smallInfo);
@@ -274,6 +273,15 @@ class SiteWriter {
     for (int page = 1; page <= 3; ++page) writeHistory(lang, page);
     writeTextPage(lang, "contacts.html", "menu_contacts", "contacts");
     writeTextPage(lang, "about.html", "menu_about", "about");
+    writeSchedule(lang);
+  }
+
+  void writeSchedule(int lang) {
+    Schedule schedule = buildSchedule(festival_.conf, festival_.languages[lang], festival_.stamp);
+    const std::string folder = std::string(kLanguages[lang].file) + "/";
+    writeFile(folder + "schedule.xml", scheduleXml(schedule));
+    writeFile(folder + "schedule.json", scheduleJson(schedule));
+    scheduleLeftOut_ = schedule.leftOut;
   }
 
   void writeHome(int lang) {
@@ -441,7 +449,7 @@ class SiteWriter {
   std::array<std::set<std::string>, 3> pages_;
   std::string zone_;
   bool failed_ = false;
-  int pagesWritten_ = 0, calendarsWritten_ = 0;
+  int pagesWritten_ = 0, calendarsWritten_ = 0, scheduleLeftOut_ = 0;
 };
 
 }  // namespace
