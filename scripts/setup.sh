@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
-  chromium libical-dev tzdata confclerk zbar-tools poppler-utils libqrencode-dev nettle-dev)
+  chromium libical-dev tzdata confclerk zbar-tools poppler-utils libqrencode-dev nettle-dev sqlite3 nlohmann-json3-dev)
 
 missing=()
 for p in "${packages[@]}"; do
