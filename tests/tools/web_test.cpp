@@ -286,6 +286,9 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
       {"festival.conf", "year = 2027\ncolour = red\n", "festival.conf:2:1: unknown key \"colour\""},
       {"festival.conf", "timezone =  ../../etc/passwd\n", "festival.conf:1:13: unknown time zone"},
       {"festival.conf", "year = 20x7\n", "festival.conf:1:8: the year \"20x7\""},
+      {"festival.conf", "base_url = ftp://example.org/\n", "festival.conf:1:12: the base_url"},
+      {"festival.conf", "map_point = 10 20 55 37\n map_point = 30 20 56 38\n",
+       "festival.conf:2:14: this map_point shares a row or a column"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -152,6 +152,7 @@ bool readFestivalConf(const std::string& path, FestivalConf& conf, std::vector<P
   size_t before = problems.size();
   std::string line;
   int firstPointLine = 0, firstPointColumn = 0;
+  bool badPoint = false;  // reported already: a lone point needs no second message
   for (int number = 1; std::getline(in, line); ++number) {
     size_t begin = 0, end = line.find('#');
     if (end == std::string::npos) end = line.size();
@@ -191,15 +192,17 @@ bool readFestivalConf(const std::string& path, FestivalConf& conf, std::vector<P
       else
         conf.baseUrl = value.ends_with("/") ? value : value + "/";
     } else if (key == "map_point") {
+      size_t problemsBefore = problems.size();
       readMapPoint(value, conf.geo, problems, error(path, number, valueColumn, ""));
+      badPoint = badPoint || problems.size() != problemsBefore;
       if (conf.geo.points == 1 && !firstPointLine) firstPointLine = number, firstPointColumn = valueColumn;
     } else {
       problems.push_back(error(path, number, int(begin) + 1,
                                "unknown key \"" + key + "\" (year, timezone, name, base_url, map_point)"));
     }
   }
-  if (conf.geo.points == 1) {
-    conf.geo.points = 0;
+  if (conf.geo.points == 1) conf.geo.points = 0;
+  if (firstPointLine && !conf.geo.known() && !badPoint) {
     problems.push_back(error(path, firstPointLine, firstPointColumn,
                              "one map_point alone: the map's geographic reference needs two"));
   }
