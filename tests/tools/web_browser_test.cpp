@@ -89,7 +89,9 @@ async function check() {
       (bare.endsWith(".html") ? queue.push(bare) : files.add(bare));
     }
     for (const picture of page.querySelectorAll("img")) pictures.add(new URL(picture.getAttribute("src"), url).href);
-    if (page.querySelector("script")) problems.push("script in " + url);
+    // Data for search engines, and the one script that adds the favourites; nothing else runs.
+    const other = "script:not([type='application/ld+json']):not([src$='/favourites.js'])";
+    if (page.querySelector(other)) problems.push("script in " + url);
   }
   for (const file of files) {
     const text = await load(file);

@@ -8,6 +8,8 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/tools/web_fixture.h"
 #include "tools/web/ical_writer.h"
 
@@ -109,7 +111,7 @@ TEST_F(WebTool, PagesHoldEveryEventWithItsTextsEscaped) {
   for (const std::string& page : filesUnder(site, ".html")) {
     SCOPED_TRACE(page);
     std::string html = readText(page);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_TRUE(validUtf8(html));
   }
@@ -354,6 +356,92 @@ TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("is not a site of quellar-web"), std::string::npos) << r.out;
   EXPECT_EQ(readText(folder.host("mine/letter.txt")), "keep me");
+}
+
+}  // namespace
+
+namespace {
+
+// What search engines, link previews and screen readers read: the festival's name as every page's <h1>
+// and in its title, the page in the other languages, and with base_url the sitemap, robots.txt, canonical
+// addresses, Open Graph tags; the event pages' schema.org data, markup in it escaped.
+TEST_F(WebTool, PagesForSearchEnginesAndScreenReaders) {
+  folder.write("content/festival.conf",
+               webfixture::bytes("year = 2027\ntimezone = Europe/Berlin\nname = Days <&> town\n"
+                                 "base_url = https://days.example.org/2027\n"
+                                 "map_point = 0 0 56 37\nmap_point = 400 300 55 38\n"));
+  const std::string site = folder.host("site");
+  testtools::Run r = publish(site);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("no base_url"), std::string::npos);
+  for (const std::string& page : filesUnder(site, ".html")) {
+    SCOPED_TRACE(page);
+    std::string html = readText(page);
+    size_t h1 = html.find("<h1");
+    ASSERT_NE(h1, std::string::npos);
+    EXPECT_EQ(html.find("<h1", h1 + 1), std::string::npos);
+    EXPECT_NE(html.find("Days &lt;&amp;&gt; town</a></h1>", h1), std::string::npos);
+    EXPECT_NE(html.find("<link rel=\"canonical\" href=\"https://days.example.org/2027/"), std::string::npos);
+  }
+  std::string day = readText(site + "/en/day-18.html");
+  EXPECT_NE(day.find("<title>18\u202FJune · Programme · Days &lt;&amp;&gt; town</title>"), std::string::npos);
+  EXPECT_NE(readText(site + "/en/index.html").find("<title>Days &lt;&amp;&gt; town</title>"),
+            std::string::npos);
+  EXPECT_NE(
+      day.find(
+          "<link rel=\"alternate\" hreflang=\"de\" href=\"https://days.example.org/2027/ge/day-18.html\">"),
+      std::string::npos);
+  EXPECT_NE(day.find("<meta property=\"og:url\" content=\"https://days.example.org/2027/en/day-18.html\">"),
+            std::string::npos);
+  EXPECT_NE(readText(site + "/robots.txt").find("Sitemap: https://days.example.org/2027/sitemap.xml"),
+            std::string::npos);
+  std::string sitemap = readText(site + "/sitemap.xml");
+  EXPECT_NE(sitemap.find("<url><loc>https://days.example.org/2027/ru/event-4.html</loc>\n  <xhtml:link "
+                         "rel=\"alternate\" hreflang=\"ru\""),
+            std::string::npos);
+  size_t urls = 0;
+  for (size_t at = sitemap.find("<url>"); at != std::string::npos; at = sitemap.find("<url>", at + 1)) ++urls;
+  EXPECT_EQ(urls, filesUnder(site, ".html").size() - 1);  // every page but the root's choice of language
+
+  // The event's data: the script element holds no markup of the text, and the JSON reads back.
+  std::string page = readText(site + "/en/event-1.html");
+  size_t begin = page.find("<script type=\"application/ld+json\">"), end = page.find("</script>", begin);
+  ASSERT_NE(begin, std::string::npos);
+  std::string json = page.substr(begin + 35, end - begin - 35);
+  EXPECT_EQ(json.find('<'), std::string::npos) << json;
+  nlohmann::json data = nlohmann::json::parse(json);
+  EXPECT_EQ(data["@type"], "Event");
+  EXPECT_EQ(data["name"], "<script>alert(1)</script> Opening, with drums; en");
+  EXPECT_EQ(data["startDate"], "2027-06-18T10:00:00+02:00");
+  EXPECT_EQ(data["endDate"], "2027-06-18T12:30:00+02:00");
+  EXPECT_EQ(data["inLanguage"], "en");
+  EXPECT_EQ(data["url"], "https://days.example.org/2027/en/event-1.html");
+  EXPECT_EQ(data["location"]["name"], "Market & Square");
+  // Place 1 is at (100, 80) of the 400 x 300 map.
+  EXPECT_NEAR(data["location"]["geo"]["latitude"].get<double>(), 56 - 80.0 / 300, 1e-6);
+  EXPECT_NEAR(data["location"]["geo"]["longitude"].get<double>(), 37.25, 1e-6);
+  // A day without a time: the date alone.
+  EXPECT_NE(readText(site + "/en/event-2.html").find("\"startDate\": \"2027-06-19\""), std::string::npos);
+}
+
+// Without base_url nothing needs the site's address: no sitemap, no canonical links; said once.
+TEST_F(WebTool, WithoutBaseUrlNothingNeedsTheAddress) {
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  size_t said = r.out.find("no base_url in festival.conf");
+  ASSERT_NE(said, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no base_url", said + 1), std::string::npos);
+  EXPECT_NE(r.out.find("no map_point pair"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.host("site/sitemap.xml")));
+  EXPECT_FALSE(fs::exists(folder.host("site/robots.txt")));
+  std::string page = readText(folder.host("site/en/event-1.html"));
+  EXPECT_EQ(page.find("rel=\"canonical\""), std::string::npos);
+  EXPECT_EQ(page.find("og:"), std::string::npos);
+  EXPECT_EQ(page.find("\"url\""), std::string::npos);
+  EXPECT_EQ(page.find("\"geo\""), std::string::npos);
+  EXPECT_NE(page.find("<link rel=\"alternate\" hreflang=\"ru\" href=\"../ru/event-1.html\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h1 class=\"brand\"><a href=\"index.html\">Quellar</a></h1>"), std::string::npos);
 }
 
 }  // namespace

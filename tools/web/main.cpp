@@ -151,6 +151,12 @@ int publish(const std::string& folder, std::string output) {
   std::printf("quellar-web: festival %d, time zone %s%s\n", festival.conf.year,
               festival.conf.timeZone.c_str(),
               festival.conf.fromFile ? "" : " (no festival.conf: the defaults)");
+  if (festival.conf.baseUrl.empty())
+    std::printf(
+        "quellar-web: no base_url in festival.conf: no sitemap.xml, robots.txt, canonical links, "
+        "Open Graph tags, or addresses in the schedule and the calendars\n");
+  if (!festival.conf.geo.known())
+    std::printf("quellar-web: no map_point pair in festival.conf: no geographic positions of the places\n");
 
   const std::string made = folderBeside(output, "new");
   bool written = !made.empty() && web::writeSite(made, festival, problems, [](const std::string& line) {

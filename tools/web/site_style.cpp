@@ -30,9 +30,9 @@ body {
 a { color: var(--burgundy); }
 a:hover, a:focus { color: var(--burgundy-dark); }
 a:focus-visible { outline: 3px solid var(--burgundy); outline-offset: 2px; }
-h1, h2 { color: var(--burgundy-dark); font-weight: normal; letter-spacing: 0.02em; line-height: 1.25; }
-h1 { font-size: 1.8rem; margin: 1rem 0 0.75rem; }
-h2 { font-size: 1.25rem; margin: 0.5rem 0; }
+h2, h3 { color: var(--burgundy-dark); font-weight: normal; letter-spacing: 0.02em; line-height: 1.25; }
+h2 { font-size: 1.8rem; margin: 1rem 0 0.75rem; }
+h3 { font-size: 1.25rem; margin: 0.5rem 0; }
 img { max-width: 100%; height: auto; }
 
 .masthead {
@@ -43,7 +43,10 @@ img { max-width: 100%; height: auto; }
 }
 .masthead a { color: var(--parchment); text-decoration: none; }
 .masthead a:hover, .masthead a:focus { text-decoration: underline; }
-.brand { font-size: 1.5rem; font-variant: small-caps; letter-spacing: 0.08em; margin-right: auto; }
+.brand {
+  font-size: 1.5rem; font-weight: normal; font-variant: small-caps; letter-spacing: 0.08em;
+  margin: 0 auto 0 0; line-height: 1.25;
+}
 nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap; gap: 0.25rem 0.9rem; }
 .languages { font-size: 0.9rem; }
 .languages a[aria-current], .sections a[aria-current] { border-bottom: 2px solid var(--band); }
@@ -114,7 +117,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 @media (max-width: 30rem) {
   body { font-size: 1rem; padding: 0 0.6rem 1.5rem; }
   .masthead { margin: 0 -0.6rem; padding: 0.5rem 0.6rem; }
-  h1 { font-size: 1.5rem; }
+  h2 { font-size: 1.5rem; }
   .marker { width: 2rem; height: 2rem; }
   .plate { padding: 2.5rem 1.5rem 3.5rem; }
 }

@@ -7,6 +7,7 @@
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
 #include "tools/web/schedule.h"
+#include "tools/web/site_meta.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_style.h"
 #include "tools/web/time_zone.h"
@@ -80,6 +81,10 @@ class SiteWriter {
     writeFile(".quellar-web", "This folder is written by quellar-web and replaced whole by its next run.\n");
     writePictures();
     writeRootIndex();
+    if (!festival_.conf.baseUrl.empty()) {
+      writeFile("sitemap.xml", sitemapXml(festival_.conf.baseUrl, folders(), hreflangs(), pages_));
+      writeFile("robots.txt", robotsTxt(festival_.conf.baseUrl));
+    }
     for (int lang = 0; lang < 3; ++lang) {
       pagesWritten_ = calendarsWritten_ = 0;
       writeLanguage(lang);
@@ -103,10 +108,38 @@ class SiteWriter {
   }
 
   void writePage(int lang, const std::string& name, const std::string& title, const std::string& section,
-                 const std::string& body) {
-    writeFile(std::string(kLanguages[lang].file) + "/" + name,
-              htmlPage(frame(lang, name, title, section), body));
+                 const std::string& body, const OpenGraph& graph = {}, const std::string& head = "") {
+    PageFrame f = frame(lang, name, title, section);
+    f.head = openGraph(lang, name, f.title.empty() ? f.festival : f.title, graph) + head;
+    writeFile(std::string(kLanguages[lang].file) + "/" + name, htmlPage(f, body));
     ++pagesWritten_;
+  }
+
+  static std::array<const char*, 3> folders() {
+    return {kLanguages[0].file, kLanguages[1].file, kLanguages[2].file};
+  }
+  static std::array<const char*, 3> hreflangs() {
+    return {kLanguages[0].web, kLanguages[1].web, kLanguages[2].web};
+  }
+
+  // The page's address when the site's is known; empty without base_url.
+  std::string pageUrl(int lang, const std::string& page) const {
+    const std::string& base = festival_.conf.baseUrl;
+    return base.empty() ? "" : base + kLanguages[lang].file + "/" + page;
+  }
+
+  // The Open Graph tags of a page, when its address is known: graph's type and description, its title,
+  // the festival, the language and the title picture of the language.
+  std::string openGraph(int lang, const std::string& page, const std::string& title, OpenGraph graph) const {
+    if (festival_.conf.baseUrl.empty()) return "";
+    static const char* locales[] = {"ru_RU", "en_GB", "de_DE"};
+    graph.title = title;
+    graph.siteName = festival_.conf.nameIn(lang);
+    graph.url = pageUrl(lang, page);
+    graph.locale = locales[lang];
+    if (hasPicture(126 + lang))
+      graph.image = festival_.conf.baseUrl + "pictures/" + number(126 + lang) + ".png";
+    return openGraphTags(graph);
   }
 
   void writeCalendar(int lang, const std::string& name, const std::string& title,
@@ -176,7 +209,9 @@ class SiteWriter {
     const FestivalContent& c = festival_.languages[lang];
     PageFrame f;
     f.lang = kLanguages[lang].web;
+    f.festival = festival_.conf.nameIn(lang);
     f.title = title;
+    f.canonical = pageUrl(lang, page);
     f.stylesheet = "../style.css";
     f.home = "index.html";
     const std::pair<const char*, const char*> sections[] = {{"day-18.html", "program"},
@@ -189,6 +224,9 @@ class SiteWriter {
       std::string target = pages_[other].count(page) ? page : "index.html";
       f.languages.push_back({"../" + std::string(kLanguages[other].file) + "/" + target, languageName(other),
                              other == lang, kLanguages[other].web});
+      if (!pages_[other].count(page)) continue;
+      std::string href = festival_.conf.baseUrl.empty() ? f.languages.back().href : pageUrl(other, page);
+      f.alternates.push_back({href, "", false, kLanguages[other].web});
     }
     return f;
   }
@@ -237,7 +275,7 @@ class SiteWriter {
   // --- pages
 
   void writeRootIndex() {
-    std::string body = "<section class=\"choose\">\n<h1>Quellar</h1>\n<ul class=\"big\">\n";
+    std::string body = "<section class=\"choose\">\n<ul class=\"big\">\n";
     for (int lang = 0; lang < 3; ++lang)
       body += "<li><a href=\"" + std::string(kLanguages[lang].file) + "/index.html\" lang=\"" +
               kLanguages[lang].web + "\" hreflang=\"" + kLanguages[lang].web + "\">" +
@@ -245,8 +283,14 @@ class SiteWriter {
     body += "</ul>\n</section>\n";
     PageFrame f;
     f.lang = kLanguages[0].web;
-    f.title = "Quellar";
+    f.festival = festival_.conf.name;
     f.stylesheet = "style.css";
+    if (!festival_.conf.baseUrl.empty()) f.canonical = festival_.conf.baseUrl;
+    for (int lang = 0; lang < 3; ++lang)
+      f.alternates.push_back({pageUrl(lang, "index.html").empty()
+                                  ? std::string(kLanguages[lang].file) + "/index.html"
+                                  : pageUrl(lang, "index.html"),
+                              "", false, kLanguages[lang].web});
     f.home = "index.html";
     writeFile("index.html", htmlPage(f, body));
   }
@@ -295,7 +339,7 @@ class SiteWriter {
       body += "<li><a href=\"" + std::string(href) + "\">" + htmlLines(c.text(key)) + "</a></li>\n";
     body += "</ul>\n<p class=\"calendar\"><a href=\"programme.ics\">" +
             escapeHtml(kLabels[lang].programmeCalendar) + "</a></p>\n</section>\n";
-    writePage(lang, "index.html", "Quellar", "", body);
+    writePage(lang, "index.html", "", "", body);
   }
 
   std::string dayTabs(const FestivalContent& c, int current) const {
@@ -333,8 +377,8 @@ class SiteWriter {
       out += "<span class=\"time\">" + escapeHtml(dayLabel(c, e.day)) +
              (e.hasTime ? " " + timeRange(e, " - ") : "") + "</span>";
     }
-    out += "</p>\n<h2 class=\"summary\"><a href=\"" + eventPage(id) + "\">" + htmlLines(utf8(e.smallInfo)) +
-           "</a></h2>\n";
+    out += "</p>\n<h3 class=\"summary\"><a href=\"" + eventPage(id) + "\">" + htmlLines(utf8(e.smallInfo)) +
+           "</a></h3>\n";
     if (dayList && !e.fullInfo.empty())
       out += "<div class=\"full\">\n" + htmlParagraphs(utf8(e.fullInfo)) + "</div>\n";
     out += "<p class=\"actions\">";
@@ -354,7 +398,7 @@ class SiteWriter {
 
   void writeDay(int lang, int day) {
     const FestivalContent& c = festival_.languages[lang];
-    std::string body = "<h1>" + escapeHtml(c.text("program")) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(c.text("program")) + "</h2>\n";
     body += dayTabs(c, day);
     body += "<p class=\"calendar\"><a href=\"programme-" + number(day) + ".ics\">" +
             escapeHtml(kLabels[lang].dayCalendar) + "</a> <a href=\"programme.ics\">" +
@@ -368,7 +412,7 @@ class SiteWriter {
     const FestivalContent& c = festival_.languages[lang];
     std::string date = dayLabel(c, e.day) + (e.hasTime ? " " + timeRange(e, "-") : "");
     std::string body = "<article class=\"event-page\">\n<p class=\"date\">" + escapeHtml(date) + "</p>\n";
-    body += "<h1>" + htmlLines(utf8(e.smallInfo)) + "</h1>\n";
+    body += "<h2>" + htmlLines(utf8(e.smallInfo)) + "</h2>\n";
     std::string where = placeLink(c, e) + mapLink(c, e.placeId);
     if (!where.empty()) body += "<p class=\"where\">" + where + "</p>\n";
     body += "<div class=\"full\">\n" + htmlParagraphs(utf8(e.fullInfo)) + "</div>\n<p class=\"actions\">";
@@ -378,12 +422,37 @@ class SiteWriter {
     body += "<a class=\"ics\" href=\"" + eventCalendar(e.id) + "\">" +
             escapeHtml(kLabels[lang].addToCalendar) + "</a></p>\n</article>\n";
     std::string title = e.smallInfo.empty() ? date : utf8(e.smallInfo);
-    writePage(lang, eventPage(e.id), title, "program", body);
+    OpenGraph graph;
+    graph.description = utf8(e.fullInfo).substr(0, utf8(e.fullInfo).find('\n'));
+    writePage(lang, eventPage(e.id), title, "program", body, graph, eventData(lang, e));
+  }
+
+  // The event's schema.org data; none for a day that is no date of June.
+  std::string eventData(int lang, const Event& e) const {
+    if (e.day < 1 || e.day > 30) return "";
+    const FestivalContent& c = festival_.languages[lang];
+    const FestivalConf& conf = festival_.conf;
+    EventTimes times = eventTimes(e);
+    EventData data;
+    data.name = utf8(e.smallInfo);
+    if (times.timed) {
+      data.startDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, times.start);
+      if (times.hasEnd) data.endDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, times.end);
+    } else {
+      data.startDate = data.endDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, 0).substr(0, 10);
+    }
+    if (const Place* place = c.findPlace(e.placeId)) {
+      data.placeName = utf8(place->name);
+      if (conf.geo.known() && hasMarker(*place)) data.geo = conf.geo.position(place->x, place->y);
+    }
+    data.language = kLanguages[lang].web;
+    data.url = pageUrl(lang, eventPage(e.id));
+    return eventJsonLd(data);
   }
 
   void writePlace(int lang, const Place& place) {
     const FestivalContent& c = festival_.languages[lang];
-    std::string body = "<h1>" + escapeHtml(utf8(place.name)) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(utf8(place.name)) + "</h2>\n";
     std::string onMap = mapLink(c, place.id);
     if (!onMap.empty()) body += "<p class=\"where\">" + onMap + "</p>\n";
     body += eventList(lang, c.selectEvents(place.id, -1), false);
@@ -393,7 +462,7 @@ class SiteWriter {
   void writeMap(int lang) {
     const FestivalContent& c = festival_.languages[lang];
     const plat::Picture& map = festival_.map;
-    std::string body = "<h1>" + escapeHtml(c.text("map")) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(c.text("map")) + "</h2>\n";
     std::string list;
     std::set<int32_t> done;
     if (!map.pixels.empty()) {
@@ -416,7 +485,7 @@ class SiteWriter {
       if (done.insert(place.id).second)
         list += "<li><a href=\"" + placePage(place.id) + "\">" + escapeHtml(utf8(place.name)) + "</a></li>\n";
     if (!list.empty())
-      body += "<h2>" + escapeHtml(kLabels[lang].places) + "</h2>\n<ul class=\"places\">\n" + list + "</ul>\n";
+      body += "<h3>" + escapeHtml(kLabels[lang].places) + "</h3>\n<ul class=\"places\">\n" + list + "</ul>\n";
     writePage(lang, "map.html", c.text("map"), "map", body);
   }
 
@@ -426,7 +495,7 @@ class SiteWriter {
     for (int i = 1; i <= 3; ++i)
       tabs.push_back({"history-" + number(i) + ".html", c.text("btn_history" + number(i)), i == page, ""});
     std::string title = c.text("btn_history" + number(page));
-    std::string body = "<h1>" + escapeHtml(c.text("history")) + "</h1>\n" + htmlNav("tabs", tabs);
+    std::string body = "<h2>" + escapeHtml(c.text("history")) + "</h2>\n" + htmlNav("tabs", tabs);
     body += "<article class=\"history\">\n" + htmlParagraphs(utf8(c.history[page - 1])) + "</article>\n";
     writePage(lang, "history-" + number(page) + ".html", title, "history", body);
   }
@@ -437,8 +506,8 @@ class SiteWriter {
                      const std::string& textKey) {
     const FestivalContent& c = festival_.languages[lang];
     std::string plate = hasPicture(kPlatePicture) ? "plate framed" : "plate";
-    std::string body = "<section class=\"card\">\n<h1>" + escapeHtml(c.text(titleKey)) +
-                       "</h1>\n<p class=\"" + plate + "\">" + htmlLines(c.text(textKey)) +
+    std::string body = "<section class=\"card\">\n<h2>" + escapeHtml(c.text(titleKey)) +
+                       "</h2>\n<p class=\"" + plate + "\">" + htmlLines(c.text(textKey)) +
                        "</p>\n</section>\n";
     writePage(lang, name, c.text(titleKey), titleKey, body);
   }
