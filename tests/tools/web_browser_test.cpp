@@ -83,6 +83,7 @@ async function check() {
     for (const link of page.querySelectorAll("a[href], link[href]")) {
       ++links;
       const target = new URL(link.getAttribute("href"), url);
+      if (target.protocol === "tel:" || target.protocol === "mailto:") continue;  // the visitor's phone
       if (!target.href.startsWith(site)) { problems.push("outside the site: " + target.href + " in " + url); continue; }
       const bare = target.href.split("#")[0];
       if (target.hash) fragments.push([bare, decodeURIComponent(target.hash.slice(1)), url]);

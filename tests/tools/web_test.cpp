@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/web_fixture.h"
+#include "tools/web/contact_links.h"
 #include "tools/web/ical_writer.h"
 
 namespace {
@@ -442,6 +443,30 @@ TEST_F(WebTool, WithoutBaseUrlNothingNeedsTheAddress) {
   EXPECT_NE(page.find("<link rel=\"alternate\" hreflang=\"ru\" href=\"../ru/event-1.html\">"),
             std::string::npos);
   EXPECT_NE(page.find("<h1 class=\"brand\"><a href=\"index.html\">Quellar</a></h1>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebContactLinks, PhoneNumbersAndAddressesBecomeLinks) {
+  const struct {
+    const char* text;
+    const char* html;
+  } cases[] = {
+      {"Information: +44 0000 000000\ndaily",
+       "Information: <a href=\"tel:+440000000000\">+44 0000 000000</a><br>daily"},
+      {"Write to info@days.example.org.",
+       "Write to <a href=\"mailto:info@days.example.org\">info@days.example.org</a>."},
+      {"<b>Desk</b> 8 (495) 123-45-67",
+       "&lt;b&gt;Desk&lt;/b&gt; <a href=\"tel:84951234567\">8 (495) 123-45-67</a>"},
+      {"18\u201321 June 2027, 1 Market Square, 10:00-12:30",
+       "18\u201321 June 2027, 1 Market Square, 10:00-12:30"},
+      {"1613-2027 and 2027-06-18", "1613-2027 and 2027-06-18"},
+      {"a@b and @example.org", "a@b and @example.org"},
+      {"mail\"><script>@x.org", "mail&quot;&gt;&lt;script&gt;@x.org"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(web::htmlContactLines(c.text), c.html) << c.text;
 }
 
 }  // namespace

@@ -104,6 +104,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
   color: #f5cd91; font-weight: bold; font-size: 1.1rem;
 }
 .plate.framed { background: #2f1e18 url("pictures/102.png") center / 100% 100% no-repeat; border: none; }
+.plate a { color: inherit; text-decoration-thickness: 1px; text-underline-offset: 0.2em; }
 
 .big { list-style: none; padding: 0; margin: 1.2rem 0; display: grid; gap: 0.8rem; grid-template-columns: repeat(auto-fit, minmax(12rem, 1fr)); }
 .big a {

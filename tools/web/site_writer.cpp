@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/web/contact_links.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/responsive_picture.h"
 #include "tools/web/schedule.h"
 #include "tools/web/site_meta.h"
 #include "tools/web/site_pictures.h"
@@ -183,7 +185,13 @@ class SiteWriter {
     if (!festival_.marker.pixels.empty())
       for (const Place& place : festival_.languages[0].places)
         if (hasMarker(place)) drawMarker(map, festival_.marker, place.x, place.y);
-    writePicture("pictures/map.png", map, false);
+    for (const PictureCopy& copy : responsiveCopies("map", map.width)) {
+      const plat::Picture& picture = copy.width == map.width ? map : scaledPicture(map, copy.width);
+      if (writeJpeg(folder_ + "/pictures/" + copy.file, picture, kJpegQuality)) continue;
+      if (!failed_)
+        problems_.push_back(error(folder_ + "/pictures/" + copy.file, 0, 0, "cannot write the picture"));
+      failed_ = true;
+    }
   }
 
   void writePicture(const std::string& relative, const plat::Picture& p, bool keyed) {
@@ -466,8 +474,8 @@ class SiteWriter {
     std::string list;
     std::set<int32_t> done;
     if (!map.pixels.empty()) {
-      body += "<div class=\"map\">\n<img src=\"../pictures/map.png\" width=\"" + number(map.width) +
-              "\" height=\"" + number(map.height) + "\" alt=\"" + escapeHtml(kLabels[lang].cityMap) + "\">\n";
+      body += "<div class=\"map\">\n" + responsiveImg("../pictures/", responsiveCopies("map", map.width),
+                                                      map.width, map.height, kLabels[lang].cityMap);
       for (const Place& place : c.places) {
         if (!hasMarker(place) || !done.insert(place.id).second) continue;
         char position[64];
@@ -507,7 +515,7 @@ class SiteWriter {
     const FestivalContent& c = festival_.languages[lang];
     std::string plate = hasPicture(kPlatePicture) ? "plate framed" : "plate";
     std::string body = "<section class=\"card\">\n<h2>" + escapeHtml(c.text(titleKey)) +
-                       "</h2>\n<p class=\"" + plate + "\">" + htmlLines(c.text(textKey)) +
+                       "</h2>\n<p class=\"" + plate + "\">" + htmlContactLines(c.text(textKey)) +
                        "</p>\n</section>\n";
     writePage(lang, name, c.text(titleKey), titleKey, body);
   }
