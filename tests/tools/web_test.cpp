@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/web_fixture.h"
 #include "tools/web/contact_links.h"
+#include "tools/web/festival_id.h"
 #include "tools/web/ical_writer.h"
 
 namespace {
@@ -92,6 +94,13 @@ bool validUtf8(const std::string& s) {
   return true;
 }
 
+// The UID of an event of the fixture's festival of 2027 without base_url.
+std::string uid(int id) {
+  web::FestivalConf conf;
+  conf.year = 2027;
+  return web::eventUid(conf, web::festivalUuid(conf), id);
+}
+
 class WebTool : public ::testing::Test {
  protected:
   void SetUp() override { content = webfixture::build(folder); }
@@ -160,9 +169,7 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
   folder.write("content/festival.conf", webfixture::bytes("year = 2027\ntimezone = Europe/Berlin\n"));
   ASSERT_EQ(publish(folder.host("one")).code, 0);
   ASSERT_EQ(publish(folder.host("two")).code, 0);
-  const std::set<std::string> expectedUids = {"quellar-2027-event-1", "quellar-2027-event-2",
-                                              "quellar-2027-event-3", "quellar-2027-event-4",
-                                              "quellar-2027-event-5"};
+  const std::set<std::string> expectedUids = {uid(1), uid(2), uid(3), uid(4), uid(5)};
   for (const char* lang : {"ru", "en", "ge"}) {
     SCOPED_TRACE(lang);
     const std::string one = folder.host("one/") + lang, two = folder.host("two/") + lang;
@@ -173,19 +180,18 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
     EXPECT_EQ(all.uids, parseCalendar(two + "/programme.ics").uids);
     EXPECT_EQ(all.tzid, "Europe/Berlin");
 
-    const icaltimetype start = all.starts["quellar-2027-event-1"], end = all.ends["quellar-2027-event-1"];
+    const icaltimetype start = all.starts[uid(1)], end = all.ends[uid(1)];
     EXPECT_EQ(std::string(icaltime_as_ical_string(start)), "20270618T100000");
     EXPECT_EQ(std::string(icaltime_as_ical_string(end)), "20270618T123000");
     // Berlin is two hours ahead of UTC in June: the VTIMEZONE resolves the time.
-    ASSERT_EQ(all.utcHours.count("quellar-2027-event-1"), 1u);
-    EXPECT_EQ(all.utcHours["quellar-2027-event-1"], 8);
-    EXPECT_TRUE(all.starts["quellar-2027-event-2"].is_date);
-    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-2"])), "20270620");
-    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-4"])), "20270622T010000");
-    EXPECT_EQ(all.locations["quellar-2027-event-2"], "Башня \"Old\"");
-    EXPECT_EQ(all.locations["quellar-2027-event-3"], "");
-    EXPECT_EQ(all.summaries["quellar-2027-event-1"],
-              "<script>alert(1)</script> Opening, with drums; " + std::string(lang));
+    ASSERT_EQ(all.utcHours.count(uid(1)), 1u);
+    EXPECT_EQ(all.utcHours[uid(1)], 8);
+    EXPECT_TRUE(all.starts[uid(2)].is_date);
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends[uid(2)])), "20270620");
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends[uid(4)])), "20270622T010000");
+    EXPECT_EQ(all.locations[uid(2)], "Башня \"Old\"");
+    EXPECT_EQ(all.locations[uid(3)], "");
+    EXPECT_EQ(all.summaries[uid(1)], "<script>alert(1)</script> Opening, with drums; " + std::string(lang));
 
     const std::pair<int, int> days[] = {{18, 2}, {19, 1}, {20, 0}, {21, 1}};
     for (auto [day, count] : days) {
@@ -197,7 +203,7 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
       Calendar single = parseCalendar(one + "/event-" + std::to_string(id) + ".ics");
       EXPECT_EQ(single.errors, 0);
       ASSERT_EQ(single.events, 1);
-      EXPECT_EQ(single.uids[0], "quellar-2027-event-" + std::to_string(id));
+      EXPECT_EQ(single.uids[0], uid(id));
     }
   }
   // Same content, same files: the stamp is the events files' last change, not the clock's.
@@ -334,7 +340,7 @@ TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {
   Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
   EXPECT_EQ(all.errors, 0);
   EXPECT_EQ(all.events, 2);
-  EXPECT_TRUE(all.starts["quellar-2027-event-7"].is_date);
+  EXPECT_TRUE(all.starts[uid(7)].is_date);
   // An end at the start gives no DTEND: an event of no duration.
   std::string instant = readText(folder.host("site/en/event-9.ics"));
   EXPECT_NE(instant.find("DTSTART;TZID=Europe/Moscow:20270620T100000"), std::string::npos);
@@ -403,6 +409,31 @@ TEST_F(WebTool, PagesForSearchEnginesAndScreenReaders) {
   size_t urls = 0;
   for (size_t at = sitemap.find("<url>"); at != std::string::npos; at = sitemap.find("<url>", at + 1)) ++urls;
   EXPECT_EQ(urls, filesUnder(site, ".html").size() - 1);  // every page but the root's choice of language
+
+  // The calendars: the page's address, the place's position, UIDs in the festival's domain, its name.
+  std::string calendar = readText(site + "/en/event-1.ics");
+  icalcomponent* parsed = icalparser_parse_string(calendar.c_str());
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
+  icalproperty* name = icalcomponent_get_first_property(parsed, ICAL_X_PROPERTY);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(icalproperty_get_x_name(name), "X-WR-CALNAME");
+  EXPECT_STREQ(icalproperty_get_x(name), "Days <&> town");
+  icalcomponent* event = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT);
+  ASSERT_NE(event, nullptr);
+  EXPECT_TRUE(
+      std::regex_match(icalcomponent_get_uid(event), std::regex("[0-9a-f-]{36}@days\\.example\\.org")))
+      << icalcomponent_get_uid(event);
+  icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY);
+  ASSERT_NE(url, nullptr);
+  EXPECT_STREQ(icalproperty_get_url(url), "https://days.example.org/2027/en/event-1.html");
+  icalproperty* geo = icalcomponent_get_first_property(event, ICAL_GEO_PROPERTY);
+  ASSERT_NE(geo, nullptr);
+  EXPECT_NEAR(icalproperty_get_geo(geo).lat, 56 - 80.0 / 300, 1e-6);
+  EXPECT_NEAR(icalproperty_get_geo(geo).lon, 37.25, 1e-6);
+  icalcomponent_free(parsed);
+  // The placeless event has no position.
+  EXPECT_EQ(readText(site + "/en/event-3.ics").find("GEO:"), std::string::npos);
 
   // The event's data: the script element holds no markup of the text, and the JSON reads back.
   std::string page = readText(site + "/en/event-1.html");

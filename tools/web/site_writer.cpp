@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tools/web/contact_links.h"
+#include "tools/web/festival_id.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
 #include "tools/web/responsive_picture.h"
@@ -76,6 +77,7 @@ class SiteWriter {
       : folder_(folder), festival_(festival), problems_(problems) {
     for (int lang = 0; lang < 3; ++lang) collectPages(lang);
     zone_ = vtimezone(festival.conf.timeZone, festival.conf.year);
+    festivalId_ = festivalUuid(festival.conf);
   }
 
   bool write(const std::function<void(const std::string&)>& progress) {
@@ -144,8 +146,7 @@ class SiteWriter {
     return openGraphTags(graph);
   }
 
-  void writeCalendar(int lang, const std::string& name, const std::string& title,
-                     const std::vector<int32_t>& ids, bool report) {
+  void writeCalendar(int lang, const std::string& name, const std::vector<int32_t>& ids, bool report) {
     const FestivalContent& c = festival_.languages[lang];
     std::vector<CalendarEvent> events;
     std::set<int32_t> seen;
@@ -154,8 +155,9 @@ class SiteWriter {
       CalendarEvent e;
       if (calendarEvent(c, *c.findEvent(id), e, report)) events.push_back(e);
     }
-    writeFile(std::string(kLanguages[lang].file) + "/" + name,
-              calendarText("Quellar: " + title, festival_.conf.timeZone, zone_, festival_.stamp, events));
+    writeFile(
+        std::string(kLanguages[lang].file) + "/" + name,
+        calendarText(festival_.conf.nameIn(lang), festival_.conf.timeZone, zone_, festival_.stamp, events));
     ++calendarsWritten_;
   }
 
@@ -261,7 +263,8 @@ class SiteWriter {
             warning(file, which + "day " + number(e.day) + " is no date in June: left out of the calendars"));
       return false;
     }
-    out.uid = "quellar-" + number(festival_.conf.year) + "-event-" + number(e.id);
+    out.uid = eventUid(festival_.conf, festivalId_, e.id);
+    out.url = pageUrl(c.language, eventPage(e.id));
     out.year = festival_.conf.year;
     out.day = e.day;
     EventTimes times = eventTimes(e);
@@ -276,7 +279,13 @@ class SiteWriter {
     out.endMinute = e.endMinute;
     out.summary = utf8(e.smallInfo);
     out.description = utf8(e.fullInfo);
-    if (const Place* place = c.findPlace(e.placeId)) out.location = utf8(place->name);
+    if (const Place* place = c.findPlace(e.placeId)) {
+      out.location = utf8(place->name);
+      if (festival_.conf.geo.known() && hasMarker(*place)) {
+        GeoPosition at = festival_.conf.geo.position(place->x, place->y);
+        out.hasGeo = true, out.latitude = at.latitude, out.longitude = at.longitude;
+      }
+    }
     return true;
   }
 
@@ -310,13 +319,12 @@ class SiteWriter {
     writeHome(lang);
     for (int day = kFirstDay; day <= kLastDay; ++day) {
       writeDay(lang, day);
-      writeCalendar(lang, "programme-" + number(day) + ".ics", dayButton(c, day), c.selectEvents(-1, day),
-                    false);
+      writeCalendar(lang, "programme-" + number(day) + ".ics", c.selectEvents(-1, day), false);
     }
-    writeCalendar(lang, "programme.ics", c.text("program"), c.eventIds, true);
+    writeCalendar(lang, "programme.ics", c.eventIds, true);
     for (const auto& [id, e] : c.events) {
       writeEvent(lang, e);
-      writeCalendar(lang, eventCalendar(id), utf8(e.smallInfo), {id}, false);
+      writeCalendar(lang, eventCalendar(id), {id}, false);
     }
     std::set<int32_t> placesDone;
     for (const Place& place : c.places)
@@ -525,6 +533,7 @@ class SiteWriter {
   std::vector<Problem>& problems_;
   std::array<std::set<std::string>, 3> pages_;
   std::string zone_;
+  std::string festivalId_;
   bool failed_ = false;
   int pagesWritten_ = 0, calendarsWritten_ = 0, scheduleLeftOut_ = 0;
 };
