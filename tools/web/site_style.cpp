@@ -75,6 +75,12 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 .actions, .where { display: flex; flex-wrap: wrap; gap: 0.3rem 1.2rem; justify-content: flex-end; margin: 0.3rem 0.7rem 0.6rem; }
 .where { justify-content: flex-start; margin: 0.5rem 0; }
 .empty { font-style: italic; color: var(--sepia); }
+.star {
+  margin-right: auto; padding: 0 0.3rem; border: none; background: none; cursor: pointer;
+  font: inherit; font-size: 1.4rem; line-height: 1; color: var(--burgundy);
+}
+.star[aria-pressed="true"] { color: #b8860b; }
+.star:focus-visible { outline: 3px solid var(--burgundy); outline-offset: 2px; }
 
 .event-page .date { font-weight: bold; color: var(--sepia); margin-bottom: 0; }
 .event-page .full { margin: 1rem 0; }

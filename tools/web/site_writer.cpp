@@ -5,9 +5,11 @@
 #include <fstream>
 
 #include "tools/web/contact_links.h"
+#include "tools/web/favourites_script.h"
 #include "tools/web/festival_id.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/json_text.h"
 #include "tools/web/responsive_picture.h"
 #include "tools/web/schedule.h"
 #include "tools/web/site_meta.h"
@@ -26,15 +28,32 @@ struct Labels {
   const char* places;
   const char* noEvents;
   const char* cityMap;
+  const char* myProgramme;
+  const char* myProgrammeEmpty;
+  const char* myProgrammeNoScript;
+  const char* myProgrammeCalendar;
+  const char* scheduleForApps;
 };
 constexpr Labels kLabels[3] = {
     {"Календарь дня (.ics)", "Вся программа (.ics)", "В календарь (.ics)", "Места",
-     "В этот день событий нет.", "Карта города"},
+     "В этот день событий нет.", "Карта города", "Моя программа",
+     "Здесь пока пусто: отметьте звёздочкой (☆) события программы.",
+     "Моя программа хранится в этом браузере и требует JavaScript; вся программа — по дням.",
+     "Моя программа в календарь (.ics)", "Расписание для приложений (.xml)"},
     {"This day's calendar (.ics)", "The whole programme (.ics)", "Add to calendar (.ics)", "Places",
-     "No events on this day.", "City map"},
+     "No events on this day.", "City map", "My programme",
+     "Nothing here yet: star (☆) the events of the programme you want to see.",
+     "My programme is kept in this browser and needs JavaScript; the whole programme is by day.",
+     "My programme for your calendar (.ics)", "The schedule for apps (.xml)"},
     {"Kalender des Tages (.ics)", "Das ganze Programm (.ics)", "In den Kalender (.ics)", "Orte",
-     "An diesem Tag gibt es keine Veranstaltungen.", "Stadtplan"},
+     "An diesem Tag gibt es keine Veranstaltungen.", "Stadtplan", "Mein Programm",
+     "Noch leer: Markieren Sie Veranstaltungen des Programms mit dem Stern (☆).",
+     "Mein Programm wird in diesem Browser gespeichert und braucht JavaScript; das ganze Programm steht "
+     "nach Tagen.",
+     "Mein Programm für den Kalender (.ics)", "Der Zeitplan für Apps (.xml)"},
 };
+
+constexpr char kMyProgrammePage[] = "my-programme.html";
 
 std::string twoDigits(int value) {
   char text[16];
@@ -82,6 +101,7 @@ class SiteWriter {
 
   bool write(const std::function<void(const std::string&)>& progress) {
     writeFile("style.css", siteStylesheet());
+    writeFile("favourites.js", favouritesScript());
     writeFile(".quellar-web", "This folder is written by quellar-web and replaced whole by its next run.\n");
     writePictures();
     writeRootIndex();
@@ -206,8 +226,8 @@ class SiteWriter {
 
   void collectPages(int lang) {
     std::set<std::string>& pages = pages_[lang];
-    for (const char* name : {"index.html", "map.html", "contacts.html", "about.html", "history-1.html",
-                             "history-2.html", "history-3.html"})
+    for (const char* name : {"index.html", kMyProgrammePage, "map.html", "contacts.html", "about.html",
+                             "history-1.html", "history-2.html", "history-3.html"})
       pages.insert(name);
     for (int day = kFirstDay; day <= kLastDay; ++day) pages.insert(dayPage(day));
     for (const auto& [id, e] : festival_.languages[lang].events) pages.insert(eventPage(id));
@@ -230,6 +250,8 @@ class SiteWriter {
                                                             {"contacts.html", "menu_contacts"},
                                                             {"about.html", "menu_about"}};
     for (const auto& [href, key] : sections) f.sections.push_back({href, c.text(key), section == key, ""});
+    f.sections.push_back({kMyProgrammePage, kLabels[lang].myProgramme, page == kMyProgrammePage, ""});
+    f.script = "../favourites.js";
     for (int other = 0; other < 3; ++other) {
       std::string target = pages_[other].count(page) ? page : "index.html";
       f.languages.push_back({"../" + std::string(kLanguages[other].file) + "/" + target, languageName(other),
@@ -334,6 +356,41 @@ class SiteWriter {
     writeTextPage(lang, "contacts.html", "menu_contacts", "contacts");
     writeTextPage(lang, "about.html", "menu_about", "about");
     writeSchedule(lang);
+    writeMyProgramme(lang);
+  }
+
+  // The starred events: listed by the script from the data of every event, which the page embeds with
+  // each one's calendar entry; without the script, a word on what the page needs.
+  void writeMyProgramme(int lang) {
+    const FestivalContent& c = festival_.languages[lang];
+    const Labels& labels = kLabels[lang];
+    std::string events;
+    std::set<int32_t> seen;
+    for (int32_t id : c.eventIds) {
+      if (!seen.insert(id).second) continue;
+      const Event& e = *c.findEvent(id);
+      CalendarEvent entry;
+      std::string vevent =
+          calendarEvent(c, e, entry, false) ? eventText(entry, festival_.conf.timeZone, festival_.stamp) : "";
+      std::string when = dayLabel(c, e.day) + (e.hasTime ? " " + timeRange(e, " - ") : "");
+      if (const Place* place = c.findPlace(e.placeId)) when += " · " + utf8(place->name);
+      events += std::string(events.empty() ? "" : ",\n") + "{\"id\": " + number(id) +
+                ", \"title\": " + jsonString(utf8(e.smallInfo)) + ", \"when\": " + jsonString(when) +
+                ", \"page\": " + jsonString(eventPage(id)) + ", \"vevent\": " + jsonString(vevent) + "}";
+    }
+    std::string data = "{\"head\": " +
+                       jsonString(calendarHead(festival_.conf.nameIn(lang), festival_.conf.timeZone, zone_)) +
+                       ", \"end\": " + jsonString(kCalendarEnd) +
+                       ", \"calendarLabel\": " + jsonString(labels.myProgrammeCalendar) +
+                       ",\n\"events\": [\n" + events + "]}";
+    std::string body = "<h2>" + escapeHtml(labels.myProgramme) + "</h2>\n<noscript><p class=\"empty\">" +
+                       escapeHtml(labels.myProgrammeNoScript) + " <a href=\"day-18.html\">" +
+                       escapeHtml(c.text("program")) + "</a></p></noscript>\n";
+    body += "<p class=\"empty\" id=\"my-programme-empty\" hidden>" + escapeHtml(labels.myProgrammeEmpty) +
+            "</p>\n";
+    body += "<div id=\"my-programme\"></div>\n<script type=\"application/json\" id=\"programme-data\">\n" +
+            data + "\n</script>\n";
+    writePage(lang, kMyProgrammePage, labels.myProgramme, "", body);
   }
 
   void writeSchedule(int lang) {
@@ -383,7 +440,7 @@ class SiteWriter {
   std::string eventEntry(int lang, int32_t id, bool dayList, std::set<int32_t>& anchored) const {
     const FestivalContent& c = festival_.languages[lang];
     const Event& e = *c.findEvent(id);
-    std::string out = "<li><article class=\"event\"";
+    std::string out = "<li><article class=\"event\" data-event=\"" + number(id) + "\"";
     if (anchored.insert(id).second) out += " id=\"event-" + number(id) + "\"";
     out += ">\n<p class=\"when\">";
     if (dayList) {
@@ -418,7 +475,9 @@ class SiteWriter {
     body += dayTabs(c, day);
     body += "<p class=\"calendar\"><a href=\"programme-" + number(day) + ".ics\">" +
             escapeHtml(kLabels[lang].dayCalendar) + "</a> <a href=\"programme.ics\">" +
-            escapeHtml(kLabels[lang].programmeCalendar) + "</a></p>\n";
+            escapeHtml(kLabels[lang].programmeCalendar) +
+            "</a> <a href=\"schedule.xml\" type=\"application/xml\">" +
+            escapeHtml(kLabels[lang].scheduleForApps) + "</a></p>\n";
     body += eventList(lang, c.selectEvents(-1, day), true);
     writePage(lang, dayPage(day), dayButton(c, day) + " · " + c.text("program"), "program", body);
   }
@@ -427,7 +486,8 @@ class SiteWriter {
   void writeEvent(int lang, const Event& e) {
     const FestivalContent& c = festival_.languages[lang];
     std::string date = dayLabel(c, e.day) + (e.hasTime ? " " + timeRange(e, "-") : "");
-    std::string body = "<article class=\"event-page\">\n<p class=\"date\">" + escapeHtml(date) + "</p>\n";
+    std::string body = "<article class=\"event-page\" data-event=\"" + number(e.id) +
+                       "\">\n<p class=\"date\">" + escapeHtml(date) + "</p>\n";
     body += "<h2>" + htmlLines(utf8(e.smallInfo)) + "</h2>\n";
     std::string where = placeLink(c, e) + mapLink(c, e.placeId);
     if (!where.empty()) body += "<p class=\"where\">" + where + "</p>\n";
