@@ -521,6 +521,7 @@ class SiteWriter {
       data.placeName = utf8(place->name);
       if (conf.geo.known() && hasMarker(*place)) data.geo = conf.geo.position(place->x, place->y);
     }
+    data.description = utf8(e.fullInfo).substr(0, utf8(e.fullInfo).find('\n'));
     data.language = kLanguages[lang].web;
     data.url = pageUrl(lang, eventPage(e.id));
     return eventJsonLd(data);
