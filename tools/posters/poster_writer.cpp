@@ -77,11 +77,6 @@ std::string joined(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::string trimmed(const std::string& s) {
-  size_t begin = s.find_first_not_of(" \t\u00A0"), end = s.find_last_not_of(" \t");
-  return begin == std::string::npos ? "" : s.substr(begin, end - begin + 1);
-}
-
 // Line breaks of a title become spaces.
 std::string oneLine(std::string s) {
   std::replace(s.begin(), s.end(), '\r', ' ');
@@ -156,7 +151,7 @@ std::map<int, std::vector<PosterEvent>> eventsByDay(const PosterContent& content
 std::string dayHeading(const PosterContent& content, int day) {
   std::array<std::string, 3> labels;
   for (int lang = 0; lang < 3; ++lang)
-    labels[lang] = std::to_string(day) + " " + trimmed(content.languages[lang].text("june"));
+    labels[lang] = std::to_string(day) + content.languages[lang].text("june");  // as the day buttons: "%d%s"
   return joined(distinct(labels));
 }
 
@@ -244,8 +239,8 @@ bool writeFestivalPoster(const std::string& path, const PosterContent& content) 
   std::array<std::string, 3> names, dates;
   for (int lang = 0; lang < 3; ++lang) {
     names[lang] = content.conf.nameIn(lang);
-    dates[lang] = std::to_string(web::kFirstDay) + "–" + std::to_string(web::kLastDay) + " " +
-                  trimmed(content.languages[lang].text("june")) + " " + std::to_string(content.conf.year);
+    dates[lang] = std::to_string(web::kFirstDay) + "–" + std::to_string(web::kLastDay) +
+                  content.languages[lang].text("june") + " " + std::to_string(content.conf.year);
   }
   const std::string& url = content.conf.baseUrl;
   return writePdf(path, [&](cairo_t* cr) {
