@@ -4,10 +4,11 @@
 // festival's days, with an event after midnight on its day, and the events without a time or a place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
-#include <regex>
 #include <set>
 
 #include "tests/tools/web_fixture.h"
@@ -22,13 +23,49 @@ std::string readText(const std::string& path) {
   return std::string(b.begin(), b.end());
 }
 
-bool matches(const std::string& text, const char* pattern) {
-  return std::regex_match(text, std::regex(pattern));
+// Whether text has one of the shapes: in a shape, 9 is a digit, f a lower-case hex digit, and any other
+// character itself.
+bool shaped(const std::string& text, std::initializer_list<const char*> shapes) {
+  for (std::string shape : shapes) {
+    bool same = shape.size() == text.size();
+    for (size_t i = 0; same && i < text.size(); ++i) {
+      char c = text[i];
+      same = shape[i] == '9'   ? std::isdigit(static_cast<unsigned char>(c)) != 0
+             : shape[i] == 'f' ? std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'f')
+                               : c == shape[i];
+    }
+    if (same) return true;
+  }
+  return false;
 }
 
-constexpr char kUuid[] = "[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}";
-constexpr char kDateTime[] = "\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(:\\d{2})?(Z|[+-]\\d{2}:\\d{2})";
-constexpr char kDuration[] = "\\d{1,2}:\\d{2}(:\\d{2})?";
+// At least four characters, each a lower-case letter, a digit or one of extra.
+bool lowerWord(const std::string& text, const char* extra) {
+  return text.size() >= 4 && std::all_of(text.begin(), text.end(), [&](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr(extra, c);
+         });
+}
+
+// A version 5 UUID, as the format's guids are here.
+bool uuid5(const std::string& text) {
+  return shaped(text, {"ffffffff-ffff-5fff-ffff-ffffffffffff"}) && std::strchr("89ab", text[19]);
+}
+bool dateTime(const std::string& text) {
+  return shaped(text, {"9999-99-99T99:99:99+99:99", "9999-99-99T99:99:99-99:99", "9999-99-99T99:99:99Z",
+                       "9999-99-99T99:99+99:99", "9999-99-99T99:99-99:99", "9999-99-99T99:99Z"});
+}
+bool duration(const std::string& text) {
+  return shaped(text, {"9:99", "99:99", "9:99:99", "99:99:99"});
+}
+bool webUrl(const std::string& text) {
+  return text.starts_with("http://") || text.starts_with("https://");
+}
+// 4 or more of a-z 0-9 _, a hyphen, then 4 or more of a-z 0-9 _ -.
+bool slug(const std::string& text) {
+  size_t hyphen = text.find('-');
+  return hyphen != std::string::npos && lowerWord(text.substr(0, hyphen), "_") &&
+         lowerWord(text.substr(hyphen + 1), "_-");
+}
 
 // What the tests compare between the XML and the JSON, and between languages.
 struct Seen {
@@ -66,11 +103,11 @@ class WebSchedule : public ::testing::Test {
     for (pugi::xml_node child : conference.children()) ++counts[child.name()];
     for (const auto& [name, count] : counts) EXPECT_EQ(count, 1) << name;
     EXPECT_STREQ(conference.child_value("title"), "Days <&> \"of\" town");
-    EXPECT_TRUE(matches(conference.child_value("acronym"), "[a-z0-9_-]{4,}"));
-    EXPECT_TRUE(matches(conference.child_value("start"), "\\d{4}-\\d{2}-\\d{2}"));
+    EXPECT_TRUE(lowerWord(conference.child_value("acronym"), "_-"));
+    EXPECT_TRUE(shaped(conference.child_value("start"), {"9999-99-99"}));
     EXPECT_STREQ(conference.child_value("days"), "4");
-    EXPECT_TRUE(matches(conference.child_value("timeslot_duration"), kDuration));
-    EXPECT_TRUE(matches(conference.child_value("base_url"), "https?://.*"));
+    EXPECT_TRUE(duration(conference.child_value("timeslot_duration")));
+    EXPECT_TRUE(webUrl(conference.child_value("base_url")));
     EXPECT_STREQ(conference.child_value("time_zone_name"), "Europe/Berlin");
 
     std::set<int> indexes;
@@ -79,9 +116,9 @@ class WebSchedule : public ::testing::Test {
       int index = day.attribute("index").as_int();
       EXPECT_GT(index, 0);
       EXPECT_TRUE(indexes.insert(index).second);
-      EXPECT_TRUE(matches(day.attribute("start").value(), kDateTime)) << day.attribute("start").value();
-      EXPECT_TRUE(matches(day.attribute("end").value(), kDateTime));
-      EXPECT_TRUE(matches(day.attribute("date").value(), "\\d{4}-\\d{2}-\\d{2}"));
+      EXPECT_TRUE(dateTime(day.attribute("start").value())) << day.attribute("start").value();
+      EXPECT_TRUE(dateTime(day.attribute("end").value()));
+      EXPECT_TRUE(shaped(day.attribute("date").value(), {"9999-99-99"}));
       for (pugi::xml_node room : day.children()) {
         EXPECT_STREQ(room.name(), "room");
         EXPECT_STRNE(room.attribute("name").value(), "");
@@ -92,7 +129,7 @@ class WebSchedule : public ::testing::Test {
           EXPECT_GT(id, 0);
           EXPECT_EQ(out.count(id), 0u);
           std::string guid = event.attribute("guid").value();
-          EXPECT_TRUE(matches(guid, kUuid)) << guid;
+          EXPECT_TRUE(uuid5(guid)) << guid;
           EXPECT_TRUE(guids.insert(guid).second);
           std::map<std::string, int> children;
           for (pugi::xml_node child : event.children()) ++children[child.name()];
@@ -100,13 +137,13 @@ class WebSchedule : public ::testing::Test {
           for (const char* required :
                {"room", "title", "type", "date", "start", "duration", "abstract", "track"})
             EXPECT_EQ(children[required], 1) << required;
-          EXPECT_TRUE(matches(event.child_value("date"), kDateTime));
-          EXPECT_TRUE(matches(event.child_value("start"), "\\d{2}:\\d{2}(:\\d{2})?"));
-          EXPECT_TRUE(matches(event.child_value("duration"), kDuration));
-          std::string slug = event.child_value("slug");
-          EXPECT_TRUE(matches(slug, "[a-z0-9_]{4,}-[a-z0-9_-]{4,}")) << slug;
-          EXPECT_TRUE(slugs.insert(slug).second);
-          EXPECT_TRUE(matches(event.child_value("url"), "https?://.*"));
+          EXPECT_TRUE(dateTime(event.child_value("date")));
+          EXPECT_TRUE(shaped(event.child_value("start"), {"99:99", "99:99:99"}));
+          EXPECT_TRUE(duration(event.child_value("duration")));
+          std::string text = event.child_value("slug");
+          EXPECT_TRUE(slug(text)) << text;
+          EXPECT_TRUE(slugs.insert(text).second);
+          EXPECT_TRUE(webUrl(event.child_value("url")));
           EXPECT_STREQ(event.child_value("room"), room.attribute("name").value());
           out[id] = {guid,
                      event.child_value("date"),
@@ -195,7 +232,7 @@ TEST_F(WebSchedule, GuidsBelongToTheFestivalAndItsYear) {
   pugi::xml_document doc;
   doc.load_file(folder.host("two/en/schedule.xml").c_str());
   std::string other = doc.select_node("//event[@id='1']").node().attribute("guid").value();
-  EXPECT_TRUE(matches(other, kUuid));
+  EXPECT_TRUE(uuid5(other));
   EXPECT_NE(other, first);
 }
 

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -421,9 +420,11 @@ TEST_F(WebTool, PagesForSearchEnginesAndScreenReaders) {
   EXPECT_STREQ(icalproperty_get_x(name), "Days <&> town");
   icalcomponent* event = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT);
   ASSERT_NE(event, nullptr);
-  EXPECT_TRUE(
-      std::regex_match(icalcomponent_get_uid(event), std::regex("[0-9a-f-]{36}@days\\.example\\.org")))
-      << icalcomponent_get_uid(event);
+  web::FestivalConf conf;
+  conf.year = 2027, conf.name = "Days <&> town", conf.baseUrl = "https://days.example.org/2027/";
+  const std::string uid = web::eventUid(conf, web::festivalUuid(conf), 1);
+  EXPECT_TRUE(uid.ends_with("@days.example.org")) << uid;
+  EXPECT_STREQ(icalcomponent_get_uid(event), uid.c_str());
   icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY);
   ASSERT_NE(url, nullptr);
   EXPECT_STREQ(icalproperty_get_url(url), "https://days.example.org/2027/en/event-1.html");
@@ -495,6 +496,8 @@ TEST(WebContactLinks, PhoneNumbersAndAddressesBecomeLinks) {
        "18\u201321 June 2027, 1 Market Square, 10:00-12:30"},
       {"1613-2027 and 2027-06-18", "1613-2027 and 2027-06-18"},
       {"a@b and @example.org", "a@b and @example.org"},
+      {"desk1234567890@example.org",
+       "<a href=\"mailto:desk1234567890@example.org\">desk1234567890@example.org</a>"},
       {"mail\"><script>@x.org", "mail&quot;&gt;&lt;script&gt;@x.org"},
   };
   for (const auto& c : cases) EXPECT_EQ(web::htmlContactLines(c.text), c.html) << c.text;
