@@ -9,7 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
-  chromium libical-dev tzdata)
+  chromium libical-dev tzdata confclerk zbar-tools poppler-utils libqrencode-dev nettle-dev sqlite3
+  nlohmann-json3-dev nodejs)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,5 +38,11 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]
   # shellcheck disable=SC2086  # the options are words
   cmake -S . -B "$build" $args
   echo "$args" >"$stamp"
+fi
+# The favourites' browser test drives Chromium with puppeteer-core from npm (Debian's nodejs may come
+# without npm: then apt-get install npm); it skips when npm is missing or cannot reach its registry.
+if [ ! -d "$build/node/node_modules/puppeteer-core" ] && command -v npm >/dev/null; then
+  npm install --prefix "$build/node" --no-audit --no-fund --silent puppeteer-core@26 >/dev/null 2>&1 ||
+    echo "setup: npm could not install puppeteer-core: the favourites' browser test will skip"
 fi
 cmake --build "$build" -j "$(nproc)"

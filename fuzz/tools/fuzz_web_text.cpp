@@ -1,6 +1,6 @@
 // The web edition's text handling on arbitrary bytes: read as festival.conf, and as a content text
-// escaped for HTML and folded into calendar lines. Escaped HTML holds no markup character of the input;
-// every calendar line is at most 75 octets, and valid UTF-8 is never cut inside a character.
+// escaped for HTML and JSON and folded into calendar lines. Escaped HTML holds no markup character of the
+// input; every calendar line is at most 75 octets, and valid UTF-8 is never cut inside a character.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "tools/web/festival_conf.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/json_text.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (c == '"' || c == '\'') __builtin_trap();
   std::string escaped = web::escapeHtml(text);
   if (escaped.find('<') != std::string::npos || escaped.find('>') != std::string::npos) __builtin_trap();
+
+  // JSON of the schedule and of the pages' scripts: no markup character, no raw control character.
+  for (char c : web::jsonString(text))
+    if (c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) < 0x20) __builtin_trap();
 
   std::string folded = web::foldLine("DESCRIPTION:" + web::escapeText(text));
   for (size_t at = 0; at < folded.size();) {

@@ -83,13 +83,17 @@ async function check() {
     for (const link of page.querySelectorAll("a[href], link[href]")) {
       ++links;
       const target = new URL(link.getAttribute("href"), url);
+      if (target.protocol === "tel:" || target.protocol === "mailto:") continue;  // the visitor's phone
       if (!target.href.startsWith(site)) { problems.push("outside the site: " + target.href + " in " + url); continue; }
       const bare = target.href.split("#")[0];
       if (target.hash) fragments.push([bare, decodeURIComponent(target.hash.slice(1)), url]);
       (bare.endsWith(".html") ? queue.push(bare) : files.add(bare));
     }
     for (const picture of page.querySelectorAll("img")) pictures.add(new URL(picture.getAttribute("src"), url).href);
-    if (page.querySelector("script")) problems.push("script in " + url);
+    // Data for search engines and for my programme, and the one script of the favourites; nothing else.
+    const other =
+      "script:not([type='application/ld+json']):not([type='application/json']):not([src$='/favourites.js'])";
+    if (page.querySelector(other)) problems.push("script in " + url);
   }
   for (const file of files) {
     const text = await load(file);
@@ -155,10 +159,12 @@ Crawl crawl(Chromium& chromium, const support::TempFolder& folder) {
 TEST_F(WebBrowser, EveryLinkResolvesAndEveryPictureLoads) {
   Crawl site = crawl(chromium, folder);
   EXPECT_EQ(site.problems, "");
-  // The root, and per language: home, 4 days, 5 events, 3 places, map, 3 history pages, contacts, about.
-  EXPECT_EQ(site.pages, 1 + 3 * 19);
-  // The stylesheet, and per language the whole programme, 4 days and 5 events as calendars.
-  EXPECT_EQ(site.files, 1 + 3 * 10);
+  // The root, and per language: home, 4 days, 5 events, 3 places, map, 3 history pages, contacts, about,
+  // my programme.
+  EXPECT_EQ(site.pages, 1 + 3 * 20);
+  // The stylesheet, and per language the whole programme, 4 days and 5 events as calendars, and the
+  // schedule.
+  EXPECT_EQ(site.files, 1 + 3 * 11);
   // The map, each language's home picture, and the plate the stylesheet puts behind contacts and about.
   EXPECT_EQ(site.pictures, 1 + 3 + 1);
 

@@ -8,7 +8,11 @@
 #include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "tests/tools/web_fixture.h"
+#include "tools/web/contact_links.h"
+#include "tools/web/festival_id.h"
 #include "tools/web/ical_writer.h"
 
 namespace {
@@ -89,6 +93,13 @@ bool validUtf8(const std::string& s) {
   return true;
 }
 
+// The UID of an event of the fixture's festival of 2027 without base_url.
+std::string uid(int id) {
+  web::FestivalConf conf;
+  conf.year = 2027;
+  return web::eventUid(conf, web::festivalUuid(conf), id);
+}
+
 class WebTool : public ::testing::Test {
  protected:
   void SetUp() override { content = webfixture::build(folder); }
@@ -109,7 +120,7 @@ TEST_F(WebTool, PagesHoldEveryEventWithItsTextsEscaped) {
   for (const std::string& page : filesUnder(site, ".html")) {
     SCOPED_TRACE(page);
     std::string html = readText(page);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
+    EXPECT_EQ(html.find("<script>"), std::string::npos);
     EXPECT_EQ(html.find("<b>"), std::string::npos);
     EXPECT_TRUE(validUtf8(html));
   }
@@ -157,9 +168,7 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
   folder.write("content/festival.conf", webfixture::bytes("year = 2027\ntimezone = Europe/Berlin\n"));
   ASSERT_EQ(publish(folder.host("one")).code, 0);
   ASSERT_EQ(publish(folder.host("two")).code, 0);
-  const std::set<std::string> expectedUids = {"quellar-2027-event-1", "quellar-2027-event-2",
-                                              "quellar-2027-event-3", "quellar-2027-event-4",
-                                              "quellar-2027-event-5"};
+  const std::set<std::string> expectedUids = {uid(1), uid(2), uid(3), uid(4), uid(5)};
   for (const char* lang : {"ru", "en", "ge"}) {
     SCOPED_TRACE(lang);
     const std::string one = folder.host("one/") + lang, two = folder.host("two/") + lang;
@@ -170,19 +179,18 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
     EXPECT_EQ(all.uids, parseCalendar(two + "/programme.ics").uids);
     EXPECT_EQ(all.tzid, "Europe/Berlin");
 
-    const icaltimetype start = all.starts["quellar-2027-event-1"], end = all.ends["quellar-2027-event-1"];
+    const icaltimetype start = all.starts[uid(1)], end = all.ends[uid(1)];
     EXPECT_EQ(std::string(icaltime_as_ical_string(start)), "20270618T100000");
     EXPECT_EQ(std::string(icaltime_as_ical_string(end)), "20270618T123000");
     // Berlin is two hours ahead of UTC in June: the VTIMEZONE resolves the time.
-    ASSERT_EQ(all.utcHours.count("quellar-2027-event-1"), 1u);
-    EXPECT_EQ(all.utcHours["quellar-2027-event-1"], 8);
-    EXPECT_TRUE(all.starts["quellar-2027-event-2"].is_date);
-    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-2"])), "20270620");
-    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends["quellar-2027-event-4"])), "20270622T010000");
-    EXPECT_EQ(all.locations["quellar-2027-event-2"], "Башня \"Old\"");
-    EXPECT_EQ(all.locations["quellar-2027-event-3"], "");
-    EXPECT_EQ(all.summaries["quellar-2027-event-1"],
-              "<script>alert(1)</script> Opening, with drums; " + std::string(lang));
+    ASSERT_EQ(all.utcHours.count(uid(1)), 1u);
+    EXPECT_EQ(all.utcHours[uid(1)], 8);
+    EXPECT_TRUE(all.starts[uid(2)].is_date);
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends[uid(2)])), "20270620");
+    EXPECT_EQ(std::string(icaltime_as_ical_string(all.ends[uid(4)])), "20270622T010000");
+    EXPECT_EQ(all.locations[uid(2)], "Башня \"Old\"");
+    EXPECT_EQ(all.locations[uid(3)], "");
+    EXPECT_EQ(all.summaries[uid(1)], "<script>alert(1)</script> Opening, with drums; " + std::string(lang));
 
     const std::pair<int, int> days[] = {{18, 2}, {19, 1}, {20, 0}, {21, 1}};
     for (auto [day, count] : days) {
@@ -194,7 +202,7 @@ TEST_F(WebTool, CalendarsParseWithTheirEventsAndStableUids) {
       Calendar single = parseCalendar(one + "/event-" + std::to_string(id) + ".ics");
       EXPECT_EQ(single.errors, 0);
       ASSERT_EQ(single.events, 1);
-      EXPECT_EQ(single.uids[0], "quellar-2027-event-" + std::to_string(id));
+      EXPECT_EQ(single.uids[0], uid(id));
     }
   }
   // Same content, same files: the stamp is the events files' last change, not the clock's.
@@ -286,6 +294,9 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
       {"festival.conf", "year = 2027\ncolour = red\n", "festival.conf:2:1: unknown key \"colour\""},
       {"festival.conf", "timezone =  ../../etc/passwd\n", "festival.conf:1:13: unknown time zone"},
       {"festival.conf", "year = 20x7\n", "festival.conf:1:8: the year \"20x7\""},
+      {"festival.conf", "base_url = ftp://example.org/\n", "festival.conf:1:12: the base_url"},
+      {"festival.conf", "map_point = 10 20 55 37\n map_point = 30 20 56 38\n",
+       "festival.conf:2:14: this map_point shares a row or a column"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -328,7 +339,7 @@ TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {
   Calendar all = parseCalendar(folder.host("site/en/programme.ics"));
   EXPECT_EQ(all.errors, 0);
   EXPECT_EQ(all.events, 2);
-  EXPECT_TRUE(all.starts["quellar-2027-event-7"].is_date);
+  EXPECT_TRUE(all.starts[uid(7)].is_date);
   // An end at the start gives no DTEND: an event of no duration.
   std::string instant = readText(folder.host("site/en/event-9.ics"));
   EXPECT_NE(instant.find("DTSTART;TZID=Europe/Moscow:20270620T100000"), std::string::npos);
@@ -351,6 +362,145 @@ TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
   EXPECT_EQ(r.code, 1);
   EXPECT_NE(r.out.find("is not a site of quellar-web"), std::string::npos) << r.out;
   EXPECT_EQ(readText(folder.host("mine/letter.txt")), "keep me");
+}
+
+}  // namespace
+
+namespace {
+
+// What search engines, link previews and screen readers read: the festival's name as every page's <h1>
+// and in its title, the page in the other languages, and with base_url the sitemap, robots.txt, canonical
+// addresses, Open Graph tags; the event pages' schema.org data, markup in it escaped.
+TEST_F(WebTool, PagesForSearchEnginesAndScreenReaders) {
+  folder.write("content/festival.conf",
+               webfixture::bytes("year = 2027\ntimezone = Europe/Berlin\nname = Days <&> town\n"
+                                 "base_url = https://days.example.org/2027\n"
+                                 "map_point = 0 0 56 37\nmap_point = 400 300 55 38\n"));
+  const std::string site = folder.host("site");
+  testtools::Run r = publish(site);
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("no base_url"), std::string::npos);
+  for (const std::string& page : filesUnder(site, ".html")) {
+    SCOPED_TRACE(page);
+    std::string html = readText(page);
+    size_t h1 = html.find("<h1");
+    ASSERT_NE(h1, std::string::npos);
+    EXPECT_EQ(html.find("<h1", h1 + 1), std::string::npos);
+    EXPECT_NE(html.find("Days &lt;&amp;&gt; town</a></h1>", h1), std::string::npos);
+    EXPECT_NE(html.find("<link rel=\"canonical\" href=\"https://days.example.org/2027/"), std::string::npos);
+  }
+  std::string day = readText(site + "/en/day-18.html");
+  EXPECT_NE(day.find("<title>18\u202FJune · Programme · Days &lt;&amp;&gt; town</title>"), std::string::npos);
+  EXPECT_NE(readText(site + "/en/index.html").find("<title>Days &lt;&amp;&gt; town</title>"),
+            std::string::npos);
+  EXPECT_NE(
+      day.find(
+          "<link rel=\"alternate\" hreflang=\"de\" href=\"https://days.example.org/2027/ge/day-18.html\">"),
+      std::string::npos);
+  EXPECT_NE(day.find("<meta property=\"og:url\" content=\"https://days.example.org/2027/en/day-18.html\">"),
+            std::string::npos);
+  EXPECT_NE(readText(site + "/robots.txt").find("Sitemap: https://days.example.org/2027/sitemap.xml"),
+            std::string::npos);
+  std::string sitemap = readText(site + "/sitemap.xml");
+  EXPECT_NE(sitemap.find("<url><loc>https://days.example.org/2027/ru/event-4.html</loc>\n  <xhtml:link "
+                         "rel=\"alternate\" hreflang=\"ru\""),
+            std::string::npos);
+  size_t urls = 0;
+  for (size_t at = sitemap.find("<url>"); at != std::string::npos; at = sitemap.find("<url>", at + 1)) ++urls;
+  EXPECT_EQ(urls, filesUnder(site, ".html").size() - 1);  // every page but the root's choice of language
+
+  // The calendars: the page's address, the place's position, UIDs in the festival's domain, its name.
+  std::string calendar = readText(site + "/en/event-1.ics");
+  icalcomponent* parsed = icalparser_parse_string(calendar.c_str());
+  ASSERT_NE(parsed, nullptr);
+  EXPECT_EQ(icalcomponent_count_errors(parsed), 0);
+  icalproperty* name = icalcomponent_get_first_property(parsed, ICAL_X_PROPERTY);
+  ASSERT_NE(name, nullptr);
+  EXPECT_STREQ(icalproperty_get_x_name(name), "X-WR-CALNAME");
+  EXPECT_STREQ(icalproperty_get_x(name), "Days <&> town");
+  icalcomponent* event = icalcomponent_get_first_component(parsed, ICAL_VEVENT_COMPONENT);
+  ASSERT_NE(event, nullptr);
+  web::FestivalConf conf;
+  conf.year = 2027, conf.name = "Days <&> town", conf.baseUrl = "https://days.example.org/2027/";
+  const std::string uid = web::eventUid(conf, web::festivalUuid(conf), 1);
+  EXPECT_TRUE(uid.ends_with("@days.example.org")) << uid;
+  EXPECT_STREQ(icalcomponent_get_uid(event), uid.c_str());
+  icalproperty* url = icalcomponent_get_first_property(event, ICAL_URL_PROPERTY);
+  ASSERT_NE(url, nullptr);
+  EXPECT_STREQ(icalproperty_get_url(url), "https://days.example.org/2027/en/event-1.html");
+  icalproperty* geo = icalcomponent_get_first_property(event, ICAL_GEO_PROPERTY);
+  ASSERT_NE(geo, nullptr);
+  EXPECT_NEAR(icalproperty_get_geo(geo).lat, 56 - 80.0 / 300, 1e-6);
+  EXPECT_NEAR(icalproperty_get_geo(geo).lon, 37.25, 1e-6);
+  icalcomponent_free(parsed);
+  // The placeless event has no position.
+  EXPECT_EQ(readText(site + "/en/event-3.ics").find("GEO:"), std::string::npos);
+
+  // The event's data: the script element holds no markup of the text, and the JSON reads back.
+  std::string page = readText(site + "/en/event-1.html");
+  size_t begin = page.find("<script type=\"application/ld+json\">"), end = page.find("</script>", begin);
+  ASSERT_NE(begin, std::string::npos);
+  std::string json = page.substr(begin + 35, end - begin - 35);
+  EXPECT_EQ(json.find('<'), std::string::npos) << json;
+  nlohmann::json data = nlohmann::json::parse(json);
+  EXPECT_EQ(data["@type"], "Event");
+  EXPECT_EQ(data["name"], "<script>alert(1)</script> Opening, with drums; en");
+  EXPECT_EQ(data["startDate"], "2027-06-18T10:00:00+02:00");
+  EXPECT_EQ(data["endDate"], "2027-06-18T12:30:00+02:00");
+  EXPECT_EQ(data["inLanguage"], "en");
+  EXPECT_EQ(data["url"], "https://days.example.org/2027/en/event-1.html");
+  EXPECT_EQ(data["location"]["name"], "Market & Square");
+  // Place 1 is at (100, 80) of the 400 x 300 map.
+  EXPECT_NEAR(data["location"]["geo"]["latitude"].get<double>(), 56 - 80.0 / 300, 1e-6);
+  EXPECT_NEAR(data["location"]["geo"]["longitude"].get<double>(), 37.25, 1e-6);
+  // A day without a time: the date alone.
+  EXPECT_NE(readText(site + "/en/event-2.html").find("\"startDate\": \"2027-06-19\""), std::string::npos);
+}
+
+// Without base_url nothing needs the site's address: no sitemap, no canonical links; said once.
+TEST_F(WebTool, WithoutBaseUrlNothingNeedsTheAddress) {
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  size_t said = r.out.find("no base_url in festival.conf");
+  ASSERT_NE(said, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no base_url", said + 1), std::string::npos);
+  EXPECT_NE(r.out.find("no map_point pair"), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder.host("site/sitemap.xml")));
+  EXPECT_FALSE(fs::exists(folder.host("site/robots.txt")));
+  std::string page = readText(folder.host("site/en/event-1.html"));
+  EXPECT_EQ(page.find("rel=\"canonical\""), std::string::npos);
+  EXPECT_EQ(page.find("og:"), std::string::npos);
+  EXPECT_EQ(page.find("\"url\""), std::string::npos);
+  EXPECT_EQ(page.find("\"geo\""), std::string::npos);
+  EXPECT_NE(page.find("<link rel=\"alternate\" hreflang=\"ru\" href=\"../ru/event-1.html\">"),
+            std::string::npos);
+  EXPECT_NE(page.find("<h1 class=\"brand\"><a href=\"index.html\">Quellar</a></h1>"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WebContactLinks, PhoneNumbersAndAddressesBecomeLinks) {
+  const struct {
+    const char* text;
+    const char* html;
+  } cases[] = {
+      {"Information: +44 0000 000000\ndaily",
+       "Information: <a href=\"tel:+440000000000\">+44 0000 000000</a><br>daily"},
+      {"Write to info@days.example.org.",
+       "Write to <a href=\"mailto:info@days.example.org\">info@days.example.org</a>."},
+      {"<b>Desk</b> 8 (495) 123-45-67",
+       "&lt;b&gt;Desk&lt;/b&gt; <a href=\"tel:84951234567\">8 (495) 123-45-67</a>"},
+      {"18\u201321 June 2027, 1 Market Square, 10:00-12:30",
+       "18\u201321 June 2027, 1 Market Square, 10:00-12:30"},
+      {"1613-2027 and 2027-06-18", "1613-2027 and 2027-06-18"},
+      {"a@b and @example.org", "a@b and @example.org"},
+      {"desk1234567890@example.org",
+       "<a href=\"mailto:desk1234567890@example.org\">desk1234567890@example.org</a>"},
+      {"mail\"><script>@x.org", "mail&quot;&gt;&lt;script&gt;@x.org"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(web::htmlContactLines(c.text), c.html) << c.text;
 }
 
 }  // namespace

@@ -150,6 +150,25 @@ const std::vector<int32_t>& FestivalContent::selectEvents(int32_t placeId, int32
   return found == selections.end() ? none : found->second;
 }
 
+namespace {
+
+bool validTime(int hour, int minute, bool end) {
+  return minute >= 0 && minute <= 59 && hour >= 0 && (hour <= 23 || (end && hour == 24 && minute == 0));
+}
+
+}  // namespace
+
+EventTimes eventTimes(const Event& e) {
+  EventTimes t;
+  t.timed = e.hasTime && validTime(e.startHour, e.startMinute, false);
+  if (!t.timed) return t;
+  t.start = e.startHour * 60 + e.startMinute;
+  t.end = e.endHour * 60 + e.endMinute;
+  t.hasEnd = validTime(e.endHour, e.endMinute, true) && t.end != t.start;
+  if (t.end < t.start) t.end += 24 * 60;
+  return t;
+}
+
 FestivalContent readFestivalContent(const std::string& folder, int language, std::vector<Problem>& problems) {
   FestivalContent content;
   content.language = language;

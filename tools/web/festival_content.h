@@ -39,6 +39,17 @@ struct FestivalContent {
   const std::vector<int32_t>& selectEvents(int32_t placeId, int32_t day) const;
 };
 
+// An event's times as the calendars and the schedule take them, in minutes after the midnight of its
+// day: timed when the start is a time of day, with an end when that is one too (24:00 included) and
+// differs from the start. An end before the start is on the next day, and so past 24:00 here.
+struct EventTimes {
+  bool timed = false;
+  int start = 0;
+  bool hasEnd = false;
+  int end = 0;
+};
+EventTimes eventTimes(const Event& e);
+
 // Reads data/lang.XX, data/events.XX and data/historyN.XX of the content folder. Files the readers
 // reject are errors with their line and column; missing history pages and dangling places are warnings.
 FestivalContent readFestivalContent(const std::string& folder, int language, std::vector<Problem>& problems);

@@ -91,10 +91,20 @@ std::string htmlNav(const std::string& className, const std::vector<PageLink>& l
 std::string htmlPage(const PageFrame& frame, const std::string& body) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"" + frame.lang + "\">\n<head>\n<meta charset=\"utf-8\">\n";
   out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  out += "<title>" + escapeHtml(frame.title) + " · Quellar</title>\n";
-  out += "<link rel=\"stylesheet\" href=\"" + escapeHtml(frame.stylesheet) + "\">\n</head>\n<body>\n";
+  bool ownTitle = !frame.title.empty() && frame.title != frame.festival;
   out +=
-      "<header class=\"masthead\">\n<a class=\"brand\" href=\"" + escapeHtml(frame.home) + "\">Quellar</a>\n";
+      "<title>" + escapeHtml(ownTitle ? frame.title + " · " + frame.festival : frame.festival) + "</title>\n";
+  out += "<link rel=\"stylesheet\" href=\"" + escapeHtml(frame.stylesheet) + "\">\n";
+  if (!frame.canonical.empty())
+    out += "<link rel=\"canonical\" href=\"" + escapeHtml(frame.canonical) + "\">\n";
+  for (const PageLink& link : frame.alternates)
+    out += "<link rel=\"alternate\" hreflang=\"" + escapeHtml(link.lang) + "\" href=\"" +
+           escapeHtml(link.href) + "\">\n";
+  out += frame.head;
+  if (!frame.script.empty()) out += "<script src=\"" + escapeHtml(frame.script) + "\" defer></script>\n";
+  out += "</head>\n<body>\n";
+  out += "<header class=\"masthead\">\n<h1 class=\"brand\"><a href=\"" + escapeHtml(frame.home) + "\">" +
+         escapeHtml(frame.festival) + "</a></h1>\n";
   if (!frame.languages.empty()) out += htmlNav("languages", frame.languages);
   if (!frame.sections.empty()) out += htmlNav("sections", frame.sections);
   out += "</header>\n<main>\n" + body + "</main>\n</body>\n</html>\n";

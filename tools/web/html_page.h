@@ -23,11 +23,16 @@ struct PageLink {
 
 struct PageFrame {
   std::string lang;        // the page's language (BCP 47: ru, en, de)
-  std::string title;       // escaped into <title> and the heading
+  std::string festival;    // the festival's name: the masthead's <h1>, and after the page's title
+  std::string title;       // the page's own title; empty on a home page, whose title is the festival's
   std::string stylesheet;  // relative href of the stylesheet
   std::string home;        // relative href of the language's home page
   std::vector<PageLink> sections;
   std::vector<PageLink> languages;
+  std::vector<PageLink> alternates;  // the page in each language: <link rel="alternate" hreflang>
+  std::string canonical;             // the page's absolute address; empty when unknown
+  std::string head;                  // more of <head>, HTML already (meta tags, JSON-LD)
+  std::string script;                // relative src of a script that enhances the page; empty for none
 };
 
 // The whole document: frame around body (which is HTML already).

@@ -37,30 +37,6 @@ std::string property(const std::string& name, const std::string& value) {
   return foldLine(name + ":" + value);
 }
 
-std::string eventText(const CalendarEvent& e, const std::string& zoneId, const std::string& stamp) {
-  std::string out = "BEGIN:VEVENT\r\n";
-  out += property("UID", e.uid);
-  out += property("DTSTAMP", stamp);
-  if (!e.timed) {
-    out += property("DTSTART;VALUE=DATE", dateText(e.year, e.month, e.day));
-    out += property("DTEND;VALUE=DATE", dateAfter(e.year, e.month, e.day, 1));
-  } else {
-    const std::string zone = ";TZID=" + zoneId;
-    out +=
-        property("DTSTART" + zone, dateText(e.year, e.month, e.day) + timeText(e.startHour, e.startMinute));
-    if (e.hasEnd) {
-      int endMinutes = e.endHour * 60 + e.endMinute, startMinutes = e.startHour * 60 + e.startMinute;
-      int days = endMinutes < startMinutes || endMinutes == 24 * 60 ? 1 : 0;
-      int hour = endMinutes == 24 * 60 ? 0 : e.endHour;
-      out += property("DTEND" + zone, dateAfter(e.year, e.month, e.day, days) + timeText(hour, e.endMinute));
-    }
-  }
-  if (!e.summary.empty()) out += property("SUMMARY", escapeText(e.summary));
-  if (!e.location.empty()) out += property("LOCATION", escapeText(e.location));
-  if (!e.description.empty()) out += property("DESCRIPTION", escapeText(e.description));
-  return out + "END:VEVENT\r\n";
-}
-
 }  // namespace
 
 std::string escapeText(const std::string& text) {
@@ -98,16 +74,50 @@ std::string foldLine(const std::string& line) {
   return out + "\r\n";
 }
 
-std::string calendarText(const std::string& name, const std::string& zoneId, const std::string& zoneText,
-                         const std::string& stamp, const std::vector<CalendarEvent>& events) {
+std::string eventText(const CalendarEvent& e, const std::string& zoneId, const std::string& stamp) {
+  std::string out = "BEGIN:VEVENT\r\n";
+  out += property("UID", e.uid);
+  out += property("DTSTAMP", stamp);
+  if (!e.timed) {
+    out += property("DTSTART;VALUE=DATE", dateText(e.year, e.month, e.day));
+    out += property("DTEND;VALUE=DATE", dateAfter(e.year, e.month, e.day, 1));
+  } else {
+    const std::string zone = ";TZID=" + zoneId;
+    out +=
+        property("DTSTART" + zone, dateText(e.year, e.month, e.day) + timeText(e.startHour, e.startMinute));
+    if (e.hasEnd) {
+      int endMinutes = e.endHour * 60 + e.endMinute, startMinutes = e.startHour * 60 + e.startMinute;
+      int days = endMinutes < startMinutes || endMinutes == 24 * 60 ? 1 : 0;
+      int hour = endMinutes == 24 * 60 ? 0 : e.endHour;
+      out += property("DTEND" + zone, dateAfter(e.year, e.month, e.day, days) + timeText(hour, e.endMinute));
+    }
+  }
+  if (!e.summary.empty()) out += property("SUMMARY", escapeText(e.summary));
+  if (!e.location.empty()) out += property("LOCATION", escapeText(e.location));
+  if (!e.description.empty()) out += property("DESCRIPTION", escapeText(e.description));
+  if (!e.url.empty()) out += property("URL", e.url);
+  if (e.hasGeo) {
+    char geo[64];
+    std::snprintf(geo, sizeof geo, "%.6f;%.6f", e.latitude, e.longitude);
+    out += property("GEO", geo);
+  }
+  return out + "END:VEVENT\r\n";
+}
+
+std::string calendarHead(const std::string& name, const std::string& zoneId, const std::string& zoneText) {
   std::string out =
       "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Quellar//quellar-web//EN\r\n"
       "CALSCALE:GREGORIAN\r\n";
   if (!name.empty()) out += property("X-WR-CALNAME", escapeText(name));
   out += property("X-WR-TIMEZONE", zoneId);
-  out += zoneText;
+  return out + zoneText;
+}
+
+std::string calendarText(const std::string& name, const std::string& zoneId, const std::string& zoneText,
+                         const std::string& stamp, const std::vector<CalendarEvent>& events) {
+  std::string out = calendarHead(name, zoneId, zoneText);
   for (const CalendarEvent& e : events) out += eventText(e, zoneId, stamp);
-  return out + "END:VCALENDAR\r\n";
+  return out + kCalendarEnd;
 }
 
 }  // namespace web

@@ -24,10 +24,11 @@ int usage(FILE* to, int code) {
   std::fputs(
       "usage: quellar-web CONTENT OUTPUT\n"
       "CONTENT is a content folder (resources.dat, data.map, data/, festival.conf); OUTPUT is the folder\n"
-      "the site is written to, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
-      "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
-      "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is that of\n"
-      "the next festival and the time zone Europe/Moscow.\n",
+      "the site is written to, replaced whole: one folder per language (ru, en, ge) with the pages, the\n"
+      "calendars programme.ics, programme-DD.ics and event-ID.ics, and schedule.xml and schedule.json.\n"
+      "festival.conf holds \"year = 2027\", \"timezone = Europe/Moscow\", \"name = ...\" (name.ru, name.en,\n"
+      "name.ge), \"base_url = https://...\" and two \"map_point = X Y LATITUDE LONGITUDE\"; without it the\n"
+      "year is that of the next festival and the time zone Europe/Moscow.\n",
       to);
   return code;
 }
@@ -151,6 +152,12 @@ int publish(const std::string& folder, std::string output) {
   std::printf("quellar-web: festival %d, time zone %s%s\n", festival.conf.year,
               festival.conf.timeZone.c_str(),
               festival.conf.fromFile ? "" : " (no festival.conf: the defaults)");
+  if (festival.conf.baseUrl.empty())
+    std::printf(
+        "quellar-web: no base_url in festival.conf: no sitemap.xml, robots.txt, canonical links, "
+        "Open Graph tags, or addresses in the schedule and the calendars\n");
+  if (!festival.conf.geo.known())
+    std::printf("quellar-web: no map_point pair in festival.conf: no geographic positions of the places\n");
 
   const std::string made = folderBeside(output, "new");
   bool written = !made.empty() && web::writeSite(made, festival, problems, [](const std::string& line) {

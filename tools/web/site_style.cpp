@@ -30,9 +30,9 @@ body {
 a { color: var(--burgundy); }
 a:hover, a:focus { color: var(--burgundy-dark); }
 a:focus-visible { outline: 3px solid var(--burgundy); outline-offset: 2px; }
-h1, h2 { color: var(--burgundy-dark); font-weight: normal; letter-spacing: 0.02em; line-height: 1.25; }
-h1 { font-size: 1.8rem; margin: 1rem 0 0.75rem; }
-h2 { font-size: 1.25rem; margin: 0.5rem 0; }
+h2, h3 { color: var(--burgundy-dark); font-weight: normal; letter-spacing: 0.02em; line-height: 1.25; }
+h2 { font-size: 1.8rem; margin: 1rem 0 0.75rem; }
+h3 { font-size: 1.25rem; margin: 0.5rem 0; }
 img { max-width: 100%; height: auto; }
 
 .masthead {
@@ -43,7 +43,10 @@ img { max-width: 100%; height: auto; }
 }
 .masthead a { color: var(--parchment); text-decoration: none; }
 .masthead a:hover, .masthead a:focus { text-decoration: underline; }
-.brand { font-size: 1.5rem; font-variant: small-caps; letter-spacing: 0.08em; margin-right: auto; }
+.brand {
+  font-size: 1.5rem; font-weight: normal; font-variant: small-caps; letter-spacing: 0.08em;
+  margin: 0 auto 0 0; line-height: 1.25;
+}
 nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap; gap: 0.25rem 0.9rem; }
 .languages { font-size: 0.9rem; }
 .languages a[aria-current], .sections a[aria-current] { border-bottom: 2px solid var(--band); }
@@ -72,6 +75,12 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 .actions, .where { display: flex; flex-wrap: wrap; gap: 0.3rem 1.2rem; justify-content: flex-end; margin: 0.3rem 0.7rem 0.6rem; }
 .where { justify-content: flex-start; margin: 0.5rem 0; }
 .empty { font-style: italic; color: var(--sepia); }
+.star {
+  margin-right: auto; padding: 0 0.3rem; border: none; background: none; cursor: pointer;
+  font: inherit; font-size: 1.4rem; line-height: 1; color: var(--burgundy);
+}
+.star[aria-pressed="true"] { color: #b8860b; }
+.star:focus-visible { outline: 3px solid var(--burgundy); outline-offset: 2px; }
 
 .event-page .date { font-weight: bold; color: var(--sepia); margin-bottom: 0; }
 .event-page .full { margin: 1rem 0; }
@@ -101,6 +110,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
   color: #f5cd91; font-weight: bold; font-size: 1.1rem;
 }
 .plate.framed { background: #2f1e18 url("pictures/102.png") center / 100% 100% no-repeat; border: none; }
+.plate a { color: inherit; text-decoration-thickness: 1px; text-underline-offset: 0.2em; }
 
 .big { list-style: none; padding: 0; margin: 1.2rem 0; display: grid; gap: 0.8rem; grid-template-columns: repeat(auto-fit, minmax(12rem, 1fr)); }
 .big a {
@@ -114,7 +124,7 @@ nav ul { list-style: none; margin: 0; padding: 0; display: flex; flex-wrap: wrap
 @media (max-width: 30rem) {
   body { font-size: 1rem; padding: 0 0.6rem 1.5rem; }
   .masthead { margin: 0 -0.6rem; padding: 0.5rem 0.6rem; }
-  h1 { font-size: 1.5rem; }
+  h2 { font-size: 1.5rem; }
   .marker { width: 2rem; height: 2rem; }
   .plate { padding: 2.5rem 1.5rem 3.5rem; }
 }

@@ -4,8 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tools/web/contact_links.h"
+#include "tools/web/favourites_script.h"
+#include "tools/web/festival_id.h"
 #include "tools/web/html_page.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/json_text.h"
+#include "tools/web/responsive_picture.h"
+#include "tools/web/schedule.h"
+#include "tools/web/site_meta.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_style.h"
 #include "tools/web/time_zone.h"
@@ -21,15 +28,32 @@ struct Labels {
   const char* places;
   const char* noEvents;
   const char* cityMap;
+  const char* myProgramme;
+  const char* myProgrammeEmpty;
+  const char* myProgrammeNoScript;
+  const char* myProgrammeCalendar;
+  const char* scheduleForApps;
 };
 constexpr Labels kLabels[3] = {
     {"Календарь дня (.ics)", "Вся программа (.ics)", "В календарь (.ics)", "Места",
-     "В этот день событий нет.", "Карта города"},
+     "В этот день событий нет.", "Карта города", "Моя программа",
+     "Здесь пока пусто: отметьте звёздочкой (☆) события программы.",
+     "Моя программа хранится в этом браузере и требует JavaScript; вся программа — по дням.",
+     "Моя программа в календарь (.ics)", "Расписание для приложений (.xml)"},
     {"This day's calendar (.ics)", "The whole programme (.ics)", "Add to calendar (.ics)", "Places",
-     "No events on this day.", "City map"},
+     "No events on this day.", "City map", "My programme",
+     "Nothing here yet: star (☆) the events of the programme you want to see.",
+     "My programme is kept in this browser and needs JavaScript; the whole programme is by day.",
+     "My programme for your calendar (.ics)", "The schedule for apps (.xml)"},
     {"Kalender des Tages (.ics)", "Das ganze Programm (.ics)", "In den Kalender (.ics)", "Orte",
-     "An diesem Tag gibt es keine Veranstaltungen.", "Stadtplan"},
+     "An diesem Tag gibt es keine Veranstaltungen.", "Stadtplan", "Mein Programm",
+     "Noch leer: Markieren Sie Veranstaltungen des Programms mit dem Stern (☆).",
+     "Mein Programm wird in diesem Browser gespeichert und braucht JavaScript; das ganze Programm steht "
+     "nach Tagen.",
+     "Mein Programm für den Kalender (.ics)", "Der Zeitplan für Apps (.xml)"},
 };
+
+constexpr char kMyProgrammePage[] = "my-programme.html";
 
 std::string twoDigits(int value) {
   char text[16];
@@ -65,9 +89,6 @@ std::string placeAnchor(int32_t id) {
 bool festivalDay(int day) {
   return day >= kFirstDay && day <= kLastDay;
 }
-bool validTime(int hour, int minute, bool end) {
-  return minute >= 0 && minute <= 59 && hour >= 0 && (hour <= 23 || (end && hour == 24 && minute == 0));
-}
 
 class SiteWriter {
  public:
@@ -75,20 +96,27 @@ class SiteWriter {
       : folder_(folder), festival_(festival), problems_(problems) {
     for (int lang = 0; lang < 3; ++lang) collectPages(lang);
     zone_ = vtimezone(festival.conf.timeZone, festival.conf.year);
+    festivalId_ = festivalUuid(festival.conf);
   }
 
   bool write(const std::function<void(const std::string&)>& progress) {
     writeFile("style.css", siteStylesheet());
+    writeFile("favourites.js", favouritesScript());
     writeFile(".quellar-web", "This folder is written by quellar-web and replaced whole by its next run.\n");
     writePictures();
     writeRootIndex();
+    if (!festival_.conf.baseUrl.empty()) {
+      writeFile("sitemap.xml", sitemapXml(festival_.conf.baseUrl, folders(), hreflangs(), pages_));
+      writeFile("robots.txt", robotsTxt(festival_.conf.baseUrl));
+    }
     for (int lang = 0; lang < 3; ++lang) {
       pagesWritten_ = calendarsWritten_ = 0;
       writeLanguage(lang);
       const FestivalContent& c = festival_.languages[lang];
       progress(std::string(kLanguages[lang].file) + ": " + number(int(c.places.size())) + " places, " +
                number(int(c.events.size())) + " events, " + number(pagesWritten_) + " pages, " +
-               number(calendarsWritten_) + " calendars");
+               number(calendarsWritten_) + " calendars, the schedule (" + number(scheduleLeftOut_) +
+               " events on no festival day left out)");
     }
     return !failed_;
   }
@@ -104,14 +132,41 @@ class SiteWriter {
   }
 
   void writePage(int lang, const std::string& name, const std::string& title, const std::string& section,
-                 const std::string& body) {
-    writeFile(std::string(kLanguages[lang].file) + "/" + name,
-              htmlPage(frame(lang, name, title, section), body));
+                 const std::string& body, const OpenGraph& graph = {}, const std::string& head = "") {
+    PageFrame f = frame(lang, name, title, section);
+    f.head = openGraph(lang, name, f.title.empty() ? f.festival : f.title, graph) + head;
+    writeFile(std::string(kLanguages[lang].file) + "/" + name, htmlPage(f, body));
     ++pagesWritten_;
   }
 
-  void writeCalendar(int lang, const std::string& name, const std::string& title,
-                     const std::vector<int32_t>& ids, bool report) {
+  static std::array<const char*, 3> folders() {
+    return {kLanguages[0].file, kLanguages[1].file, kLanguages[2].file};
+  }
+  static std::array<const char*, 3> hreflangs() {
+    return {kLanguages[0].web, kLanguages[1].web, kLanguages[2].web};
+  }
+
+  // The page's address when the site's is known; empty without base_url.
+  std::string pageUrl(int lang, const std::string& page) const {
+    const std::string& base = festival_.conf.baseUrl;
+    return base.empty() ? "" : base + kLanguages[lang].file + "/" + page;
+  }
+
+  // The Open Graph tags of a page, when its address is known: graph's type and description, its title,
+  // the festival, the language and the title picture of the language.
+  std::string openGraph(int lang, const std::string& page, const std::string& title, OpenGraph graph) const {
+    if (festival_.conf.baseUrl.empty()) return "";
+    static const char* locales[] = {"ru_RU", "en_GB", "de_DE"};
+    graph.title = title;
+    graph.siteName = festival_.conf.nameIn(lang);
+    graph.url = pageUrl(lang, page);
+    graph.locale = locales[lang];
+    if (hasPicture(126 + lang))
+      graph.image = festival_.conf.baseUrl + "pictures/" + number(126 + lang) + ".png";
+    return openGraphTags(graph);
+  }
+
+  void writeCalendar(int lang, const std::string& name, const std::vector<int32_t>& ids, bool report) {
     const FestivalContent& c = festival_.languages[lang];
     std::vector<CalendarEvent> events;
     std::set<int32_t> seen;
@@ -120,8 +175,9 @@ class SiteWriter {
       CalendarEvent e;
       if (calendarEvent(c, *c.findEvent(id), e, report)) events.push_back(e);
     }
-    writeFile(std::string(kLanguages[lang].file) + "/" + name,
-              calendarText("Quellar: " + title, festival_.conf.timeZone, zone_, festival_.stamp, events));
+    writeFile(
+        std::string(kLanguages[lang].file) + "/" + name,
+        calendarText(festival_.conf.nameIn(lang), festival_.conf.timeZone, zone_, festival_.stamp, events));
     ++calendarsWritten_;
   }
 
@@ -151,7 +207,13 @@ class SiteWriter {
     if (!festival_.marker.pixels.empty())
       for (const Place& place : festival_.languages[0].places)
         if (hasMarker(place)) drawMarker(map, festival_.marker, place.x, place.y);
-    writePicture("pictures/map.png", map, false);
+    for (const PictureCopy& copy : responsiveCopies("map", map.width)) {
+      const plat::Picture& picture = copy.width == map.width ? map : scaledPicture(map, copy.width);
+      if (writeJpeg(folder_ + "/pictures/" + copy.file, picture, kJpegQuality)) continue;
+      if (!failed_)
+        problems_.push_back(error(folder_ + "/pictures/" + copy.file, 0, 0, "cannot write the picture"));
+      failed_ = true;
+    }
   }
 
   void writePicture(const std::string& relative, const plat::Picture& p, bool keyed) {
@@ -164,8 +226,8 @@ class SiteWriter {
 
   void collectPages(int lang) {
     std::set<std::string>& pages = pages_[lang];
-    for (const char* name : {"index.html", "map.html", "contacts.html", "about.html", "history-1.html",
-                             "history-2.html", "history-3.html"})
+    for (const char* name : {"index.html", kMyProgrammePage, "map.html", "contacts.html", "about.html",
+                             "history-1.html", "history-2.html", "history-3.html"})
       pages.insert(name);
     for (int day = kFirstDay; day <= kLastDay; ++day) pages.insert(dayPage(day));
     for (const auto& [id, e] : festival_.languages[lang].events) pages.insert(eventPage(id));
@@ -177,7 +239,9 @@ class SiteWriter {
     const FestivalContent& c = festival_.languages[lang];
     PageFrame f;
     f.lang = kLanguages[lang].web;
+    f.festival = festival_.conf.nameIn(lang);
     f.title = title;
+    f.canonical = pageUrl(lang, page);
     f.stylesheet = "../style.css";
     f.home = "index.html";
     const std::pair<const char*, const char*> sections[] = {{"day-18.html", "program"},
@@ -186,10 +250,15 @@ class SiteWriter {
                                                             {"contacts.html", "menu_contacts"},
                                                             {"about.html", "menu_about"}};
     for (const auto& [href, key] : sections) f.sections.push_back({href, c.text(key), section == key, ""});
+    f.sections.push_back({kMyProgrammePage, kLabels[lang].myProgramme, page == kMyProgrammePage, ""});
+    f.script = "../favourites.js";
     for (int other = 0; other < 3; ++other) {
       std::string target = pages_[other].count(page) ? page : "index.html";
       f.languages.push_back({"../" + std::string(kLanguages[other].file) + "/" + target, languageName(other),
                              other == lang, kLanguages[other].web});
+      if (!pages_[other].count(page)) continue;
+      std::string href = festival_.conf.baseUrl.empty() ? f.languages.back().href : pageUrl(other, page);
+      f.alternates.push_back({href, "", false, kLanguages[other].web});
     }
     return f;
   }
@@ -216,29 +285,36 @@ class SiteWriter {
             warning(file, which + "day " + number(e.day) + " is no date in June: left out of the calendars"));
       return false;
     }
-    out.uid = "quellar-" + number(festival_.conf.year) + "-event-" + number(e.id);
+    out.uid = eventUid(festival_.conf, festivalId_, e.id);
+    out.url = pageUrl(c.language, eventPage(e.id));
     out.year = festival_.conf.year;
     out.day = e.day;
-    out.timed = e.hasTime && validTime(e.startHour, e.startMinute, false);
+    EventTimes times = eventTimes(e);
+    out.timed = times.timed;
     if (e.hasTime && !out.timed && report)
       problems_.push_back(
           warning(file, which + "the start " + timeRange(e, "-") + " is no time of day: an all-day event"));
     out.startHour = e.startHour;
     out.startMinute = e.startMinute;
-    out.hasEnd = out.timed && validTime(e.endHour, e.endMinute, true) &&
-                 (e.endHour != e.startHour || e.endMinute != e.startMinute);
+    out.hasEnd = times.hasEnd;
     out.endHour = e.endHour;
     out.endMinute = e.endMinute;
     out.summary = utf8(e.smallInfo);
     out.description = utf8(e.fullInfo);
-    if (const Place* place = c.findPlace(e.placeId)) out.location = utf8(place->name);
+    if (const Place* place = c.findPlace(e.placeId)) {
+      out.location = utf8(place->name);
+      if (festival_.conf.geo.known() && hasMarker(*place)) {
+        GeoPosition at = festival_.conf.geo.position(place->x, place->y);
+        out.hasGeo = true, out.latitude = at.latitude, out.longitude = at.longitude;
+      }
+    }
     return true;
   }
 
   // --- pages
 
   void writeRootIndex() {
-    std::string body = "<section class=\"choose\">\n<h1>Quellar</h1>\n<ul class=\"big\">\n";
+    std::string body = "<section class=\"choose\">\n<ul class=\"big\">\n";
     for (int lang = 0; lang < 3; ++lang)
       body += "<li><a href=\"" + std::string(kLanguages[lang].file) + "/index.html\" lang=\"" +
               kLanguages[lang].web + "\" hreflang=\"" + kLanguages[lang].web + "\">" +
@@ -246,8 +322,14 @@ class SiteWriter {
     body += "</ul>\n</section>\n";
     PageFrame f;
     f.lang = kLanguages[0].web;
-    f.title = "Quellar";
+    f.festival = festival_.conf.name;
     f.stylesheet = "style.css";
+    if (!festival_.conf.baseUrl.empty()) f.canonical = festival_.conf.baseUrl;
+    for (int lang = 0; lang < 3; ++lang)
+      f.alternates.push_back({pageUrl(lang, "index.html").empty()
+                                  ? std::string(kLanguages[lang].file) + "/index.html"
+                                  : pageUrl(lang, "index.html"),
+                              "", false, kLanguages[lang].web});
     f.home = "index.html";
     writeFile("index.html", htmlPage(f, body));
   }
@@ -259,13 +341,12 @@ class SiteWriter {
     writeHome(lang);
     for (int day = kFirstDay; day <= kLastDay; ++day) {
       writeDay(lang, day);
-      writeCalendar(lang, "programme-" + number(day) + ".ics", dayButton(c, day), c.selectEvents(-1, day),
-                    false);
+      writeCalendar(lang, "programme-" + number(day) + ".ics", c.selectEvents(-1, day), false);
     }
-    writeCalendar(lang, "programme.ics", c.text("program"), c.eventIds, true);
+    writeCalendar(lang, "programme.ics", c.eventIds, true);
     for (const auto& [id, e] : c.events) {
       writeEvent(lang, e);
-      writeCalendar(lang, eventCalendar(id), utf8(e.smallInfo), {id}, false);
+      writeCalendar(lang, eventCalendar(id), {id}, false);
     }
     std::set<int32_t> placesDone;
     for (const Place& place : c.places)
@@ -274,6 +355,50 @@ class SiteWriter {
     for (int page = 1; page <= 3; ++page) writeHistory(lang, page);
     writeTextPage(lang, "contacts.html", "menu_contacts", "contacts");
     writeTextPage(lang, "about.html", "menu_about", "about");
+    writeSchedule(lang);
+    writeMyProgramme(lang);
+  }
+
+  // The starred events: listed by the script from the data of every event, which the page embeds with
+  // each one's calendar entry; without the script, a word on what the page needs.
+  void writeMyProgramme(int lang) {
+    const FestivalContent& c = festival_.languages[lang];
+    const Labels& labels = kLabels[lang];
+    std::string events;
+    std::set<int32_t> seen;
+    for (int32_t id : c.eventIds) {
+      if (!seen.insert(id).second) continue;
+      const Event& e = *c.findEvent(id);
+      CalendarEvent entry;
+      std::string vevent =
+          calendarEvent(c, e, entry, false) ? eventText(entry, festival_.conf.timeZone, festival_.stamp) : "";
+      std::string when = dayLabel(c, e.day) + (e.hasTime ? " " + timeRange(e, " - ") : "");
+      if (const Place* place = c.findPlace(e.placeId)) when += " · " + utf8(place->name);
+      events += std::string(events.empty() ? "" : ",\n") + "{\"id\": " + number(id) +
+                ", \"title\": " + jsonString(utf8(e.smallInfo)) + ", \"when\": " + jsonString(when) +
+                ", \"page\": " + jsonString(eventPage(id)) + ", \"vevent\": " + jsonString(vevent) + "}";
+    }
+    std::string data = "{\"head\": " +
+                       jsonString(calendarHead(festival_.conf.nameIn(lang), festival_.conf.timeZone, zone_)) +
+                       ", \"end\": " + jsonString(kCalendarEnd) +
+                       ", \"calendarLabel\": " + jsonString(labels.myProgrammeCalendar) +
+                       ",\n\"events\": [\n" + events + "]}";
+    std::string body = "<h2>" + escapeHtml(labels.myProgramme) + "</h2>\n<noscript><p class=\"empty\">" +
+                       escapeHtml(labels.myProgrammeNoScript) + " <a href=\"day-18.html\">" +
+                       escapeHtml(c.text("program")) + "</a></p></noscript>\n";
+    body += "<p class=\"empty\" id=\"my-programme-empty\" hidden>" + escapeHtml(labels.myProgrammeEmpty) +
+            "</p>\n";
+    body += "<div id=\"my-programme\"></div>\n<script type=\"application/json\" id=\"programme-data\">\n" +
+            data + "\n</script>\n";
+    writePage(lang, kMyProgrammePage, labels.myProgramme, "", body);
+  }
+
+  void writeSchedule(int lang) {
+    Schedule schedule = buildSchedule(festival_.conf, festival_.languages[lang], festival_.stamp);
+    const std::string folder = std::string(kLanguages[lang].file) + "/";
+    writeFile(folder + "schedule.xml", scheduleXml(schedule));
+    writeFile(folder + "schedule.json", scheduleJson(schedule));
+    scheduleLeftOut_ = schedule.leftOut;
   }
 
   void writeHome(int lang) {
@@ -287,7 +412,7 @@ class SiteWriter {
       body += "<li><a href=\"" + std::string(href) + "\">" + htmlLines(c.text(key)) + "</a></li>\n";
     body += "</ul>\n<p class=\"calendar\"><a href=\"programme.ics\">" +
             escapeHtml(kLabels[lang].programmeCalendar) + "</a></p>\n</section>\n";
-    writePage(lang, "index.html", "Quellar", "", body);
+    writePage(lang, "index.html", "", "", body);
   }
 
   std::string dayTabs(const FestivalContent& c, int current) const {
@@ -315,7 +440,7 @@ class SiteWriter {
   std::string eventEntry(int lang, int32_t id, bool dayList, std::set<int32_t>& anchored) const {
     const FestivalContent& c = festival_.languages[lang];
     const Event& e = *c.findEvent(id);
-    std::string out = "<li><article class=\"event\"";
+    std::string out = "<li><article class=\"event\" data-event=\"" + number(id) + "\"";
     if (anchored.insert(id).second) out += " id=\"event-" + number(id) + "\"";
     out += ">\n<p class=\"when\">";
     if (dayList) {
@@ -325,8 +450,8 @@ class SiteWriter {
       out += "<span class=\"time\">" + escapeHtml(dayLabel(c, e.day)) +
              (e.hasTime ? " " + timeRange(e, " - ") : "") + "</span>";
     }
-    out += "</p>\n<h2 class=\"summary\"><a href=\"" + eventPage(id) + "\">" + htmlLines(utf8(e.smallInfo)) +
-           "</a></h2>\n";
+    out += "</p>\n<h3 class=\"summary\"><a href=\"" + eventPage(id) + "\">" + htmlLines(utf8(e.smallInfo)) +
+           "</a></h3>\n";
     if (dayList && !e.fullInfo.empty())
       out += "<div class=\"full\">\n" + htmlParagraphs(utf8(e.fullInfo)) + "</div>\n";
     out += "<p class=\"actions\">";
@@ -346,11 +471,13 @@ class SiteWriter {
 
   void writeDay(int lang, int day) {
     const FestivalContent& c = festival_.languages[lang];
-    std::string body = "<h1>" + escapeHtml(c.text("program")) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(c.text("program")) + "</h2>\n";
     body += dayTabs(c, day);
     body += "<p class=\"calendar\"><a href=\"programme-" + number(day) + ".ics\">" +
             escapeHtml(kLabels[lang].dayCalendar) + "</a> <a href=\"programme.ics\">" +
-            escapeHtml(kLabels[lang].programmeCalendar) + "</a></p>\n";
+            escapeHtml(kLabels[lang].programmeCalendar) +
+            "</a> <a href=\"schedule.xml\" type=\"application/xml\">" +
+            escapeHtml(kLabels[lang].scheduleForApps) + "</a></p>\n";
     body += eventList(lang, c.selectEvents(-1, day), true);
     writePage(lang, dayPage(day), dayButton(c, day) + " · " + c.text("program"), "program", body);
   }
@@ -359,8 +486,9 @@ class SiteWriter {
   void writeEvent(int lang, const Event& e) {
     const FestivalContent& c = festival_.languages[lang];
     std::string date = dayLabel(c, e.day) + (e.hasTime ? " " + timeRange(e, "-") : "");
-    std::string body = "<article class=\"event-page\">\n<p class=\"date\">" + escapeHtml(date) + "</p>\n";
-    body += "<h1>" + htmlLines(utf8(e.smallInfo)) + "</h1>\n";
+    std::string body = "<article class=\"event-page\" data-event=\"" + number(e.id) +
+                       "\">\n<p class=\"date\">" + escapeHtml(date) + "</p>\n";
+    body += "<h2>" + htmlLines(utf8(e.smallInfo)) + "</h2>\n";
     std::string where = placeLink(c, e) + mapLink(c, e.placeId);
     if (!where.empty()) body += "<p class=\"where\">" + where + "</p>\n";
     body += "<div class=\"full\">\n" + htmlParagraphs(utf8(e.fullInfo)) + "</div>\n<p class=\"actions\">";
@@ -370,12 +498,38 @@ class SiteWriter {
     body += "<a class=\"ics\" href=\"" + eventCalendar(e.id) + "\">" +
             escapeHtml(kLabels[lang].addToCalendar) + "</a></p>\n</article>\n";
     std::string title = e.smallInfo.empty() ? date : utf8(e.smallInfo);
-    writePage(lang, eventPage(e.id), title, "program", body);
+    OpenGraph graph;
+    graph.description = utf8(e.fullInfo).substr(0, utf8(e.fullInfo).find('\n'));
+    writePage(lang, eventPage(e.id), title, "program", body, graph, eventData(lang, e));
+  }
+
+  // The event's schema.org data; none for a day that is no date of June.
+  std::string eventData(int lang, const Event& e) const {
+    if (e.day < 1 || e.day > 30) return "";
+    const FestivalContent& c = festival_.languages[lang];
+    const FestivalConf& conf = festival_.conf;
+    EventTimes times = eventTimes(e);
+    EventData data;
+    data.name = utf8(e.smallInfo);
+    if (times.timed) {
+      data.startDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, times.start);
+      if (times.hasEnd) data.endDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, times.end);
+    } else {
+      data.startDate = data.endDate = isoLocalTime(conf.timeZone, conf.year, 6, e.day, 0).substr(0, 10);
+    }
+    if (const Place* place = c.findPlace(e.placeId)) {
+      data.placeName = utf8(place->name);
+      if (conf.geo.known() && hasMarker(*place)) data.geo = conf.geo.position(place->x, place->y);
+    }
+    data.description = utf8(e.fullInfo).substr(0, utf8(e.fullInfo).find('\n'));
+    data.language = kLanguages[lang].web;
+    data.url = pageUrl(lang, eventPage(e.id));
+    return eventJsonLd(data);
   }
 
   void writePlace(int lang, const Place& place) {
     const FestivalContent& c = festival_.languages[lang];
-    std::string body = "<h1>" + escapeHtml(utf8(place.name)) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(utf8(place.name)) + "</h2>\n";
     std::string onMap = mapLink(c, place.id);
     if (!onMap.empty()) body += "<p class=\"where\">" + onMap + "</p>\n";
     body += eventList(lang, c.selectEvents(place.id, -1), false);
@@ -385,12 +539,12 @@ class SiteWriter {
   void writeMap(int lang) {
     const FestivalContent& c = festival_.languages[lang];
     const plat::Picture& map = festival_.map;
-    std::string body = "<h1>" + escapeHtml(c.text("map")) + "</h1>\n";
+    std::string body = "<h2>" + escapeHtml(c.text("map")) + "</h2>\n";
     std::string list;
     std::set<int32_t> done;
     if (!map.pixels.empty()) {
-      body += "<div class=\"map\">\n<img src=\"../pictures/map.png\" width=\"" + number(map.width) +
-              "\" height=\"" + number(map.height) + "\" alt=\"" + escapeHtml(kLabels[lang].cityMap) + "\">\n";
+      body += "<div class=\"map\">\n" + responsiveImg("../pictures/", responsiveCopies("map", map.width),
+                                                      map.width, map.height, kLabels[lang].cityMap);
       for (const Place& place : c.places) {
         if (!hasMarker(place) || !done.insert(place.id).second) continue;
         char position[64];
@@ -408,7 +562,7 @@ class SiteWriter {
       if (done.insert(place.id).second)
         list += "<li><a href=\"" + placePage(place.id) + "\">" + escapeHtml(utf8(place.name)) + "</a></li>\n";
     if (!list.empty())
-      body += "<h2>" + escapeHtml(kLabels[lang].places) + "</h2>\n<ul class=\"places\">\n" + list + "</ul>\n";
+      body += "<h3>" + escapeHtml(kLabels[lang].places) + "</h3>\n<ul class=\"places\">\n" + list + "</ul>\n";
     writePage(lang, "map.html", c.text("map"), "map", body);
   }
 
@@ -418,7 +572,7 @@ class SiteWriter {
     for (int i = 1; i <= 3; ++i)
       tabs.push_back({"history-" + number(i) + ".html", c.text("btn_history" + number(i)), i == page, ""});
     std::string title = c.text("btn_history" + number(page));
-    std::string body = "<h1>" + escapeHtml(c.text("history")) + "</h1>\n" + htmlNav("tabs", tabs);
+    std::string body = "<h2>" + escapeHtml(c.text("history")) + "</h2>\n" + htmlNav("tabs", tabs);
     body += "<article class=\"history\">\n" + htmlParagraphs(utf8(c.history[page - 1])) + "</article>\n";
     writePage(lang, "history-" + number(page) + ".html", title, "history", body);
   }
@@ -429,8 +583,8 @@ class SiteWriter {
                      const std::string& textKey) {
     const FestivalContent& c = festival_.languages[lang];
     std::string plate = hasPicture(kPlatePicture) ? "plate framed" : "plate";
-    std::string body = "<section class=\"card\">\n<h1>" + escapeHtml(c.text(titleKey)) +
-                       "</h1>\n<p class=\"" + plate + "\">" + htmlLines(c.text(textKey)) +
+    std::string body = "<section class=\"card\">\n<h2>" + escapeHtml(c.text(titleKey)) +
+                       "</h2>\n<p class=\"" + plate + "\">" + htmlContactLines(c.text(textKey)) +
                        "</p>\n</section>\n";
     writePage(lang, name, c.text(titleKey), titleKey, body);
   }
@@ -440,8 +594,9 @@ class SiteWriter {
   std::vector<Problem>& problems_;
   std::array<std::set<std::string>, 3> pages_;
   std::string zone_;
+  std::string festivalId_;
   bool failed_ = false;
-  int pagesWritten_ = 0, calendarsWritten_ = 0;
+  int pagesWritten_ = 0, calendarsWritten_ = 0, scheduleLeftOut_ = 0;
 };
 
 }  // namespace

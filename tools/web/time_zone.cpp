@@ -141,4 +141,22 @@ std::string vtimezone(const std::string& name, int year) {
   return out + "END:VTIMEZONE\r\n";
 }
 
+std::string isoLocalTime(const std::string& zone, int year, int month, int day, int minutes) {
+  ZoneScope scope(zone);
+  tm t{};
+  t.tm_year = year - 1900;
+  t.tm_mon = month - 1;
+  t.tm_mday = day;
+  t.tm_min = minutes;
+  t.tm_isdst = -1;
+  time_t at = mktime(&t);
+  localtime_r(&at, &t);
+  long offset = t.tm_gmtoff, magnitude = offset < 0 ? -offset : offset;
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:00%c%02ld:%02ld", t.tm_year + 1900, t.tm_mon + 1,
+                t.tm_mday, t.tm_hour, t.tm_min, offset < 0 ? '-' : '+', magnitude / 3600,
+                magnitude / 60 % 60);
+  return text;
+}
+
 }  // namespace web

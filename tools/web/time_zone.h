@@ -13,4 +13,8 @@ bool knownTimeZone(const std::string& name);
 // to the end of year; a zone without changes gets one STANDARD part.
 std::string vtimezone(const std::string& name, int year);
 
+// The local time minutes after midnight of year-month-day in zone (minutes may pass the day's end), as
+// ISO 8601 with the zone's offset then: "2027-06-18T10:00:00+03:00".
+std::string isoLocalTime(const std::string& zone, int year, int month, int day, int minutes);
+
 }  // namespace web
