@@ -67,7 +67,39 @@ std::string homeFolder() {
   return (entry && entry->pw_dir) ? entry->pw_dir : "";
 }
 
+// The length of the well-formed UTF-8 character at text[i] that is no C1 control, or 0.
+size_t printableCharacterLength(std::string_view text, size_t i) {
+  auto byte = [&](size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : 0u; };
+  unsigned lead = byte(i);
+  size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || lead > 0xF4 || i + length > text.size()) return 0;
+  for (size_t k = 1; k < length; ++k)
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+  unsigned second = byte(i + 1);
+  if ((lead == 0xC0 || lead == 0xC1) || (lead == 0xC2 && second < 0xA0) || (lead == 0xE0 && second < 0xA0) ||
+      (lead == 0xED && second >= 0xA0) || (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+    return 0;
+  return length;
+}
+
 }  // namespace
+
+std::string printablePath(std::string_view hostPath) {
+  std::string out;
+  for (size_t i = 0; i < hostPath.size();) {
+    auto c = static_cast<unsigned char>(hostPath[i]);
+    size_t length = c >= 0x80 ? printableCharacterLength(hostPath, i) : (c < 0x20 || c == 0x7F) ? 0 : 1;
+    if (length == 0) {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += {'\\', 'x', kHex[c >> 4], kHex[c & 15]};
+      ++i;
+      continue;
+    }
+    out.append(hostPath.substr(i, length));
+    i += length;
+  }
+  return out;
+}
 
 std::string hostPath(std::u16string_view devicePath) {
   return collapseSeparators(utf16ToUtf8(devicePath), '/');

@@ -17,6 +17,10 @@ std::string hostPath(std::u16string_view devicePath);
 // A host path as a device path: slashes become backslashes, runs of them collapse.
 std::u16string devicePath(std::string_view hostPath);
 
+// A host path as messages show it: control characters and bytes that are not UTF-8 written as \xHH,
+// so a name can neither break a message's line nor drive the terminal.
+std::string printablePath(std::string_view hostPath);
+
 // The folder that holds resources.dat, data.map and data/. A relative folder is taken from the current
 // directory; trailing slashes are dropped. Empty until set: the current directory is used then.
 void setContentFolder(const std::string& folder);

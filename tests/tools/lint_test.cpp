@@ -117,6 +117,14 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        "/data/events.ge:" + where(events, "<Name>Old") +
            ": warning: name of place 2 (\"Old water mill by the river under the castle hill on the island\") "
            "takes 3 lines of 16 px, the place dialog's title shows 2 whole in its 30 px: the title is cut"},
+      {"a map of 2 GiB whose header says 300x200",
+       [&](Festival& f) { std::filesystem::resize_file(f.host("data.map"), uint64_t(2) << 30); },
+       "/data.map: error: the file has ",
+       " bytes after the 300x200 picture its header gives: the program shows no map"},
+      {"a store over the cap",
+       [&](Festival& f) { std::filesystem::resize_file(f.host("resources.dat"), (uint64_t(256) << 20) + 1); },
+       "/resources.dat: error: not an image store: the file is larger than 256 MiB, the most a store may be "
+       "(QUELLAR_MAX_STORE_MIB)"},
       {"a declaration around the whole file",
        [&](Festival& f) { f.write("data/events.ru", "<?xml version=\"1.0\"?>\n" + events.substr(3)); },
        "/data/events.ru:2:1: error: the XML declaration holds this outer element, so the program reads "

@@ -39,12 +39,14 @@ std::optional<PictureSize> checkMapFile(const ContentFolder& folder, Findings& f
                                    " bytes; the file has " + std::to_string(size) +
                                    ": the program shows no map");
       return std::nullopt;
+    case MapHeaderError::Overlong:
+      findings.error(kMapFile, "the file has " + std::to_string(size - kMapHeaderBytes - header.pixelBytes) +
+                                   " bytes after the " + picture +
+                                   " picture its header gives: the program shows no map");
+      return std::nullopt;
     case MapHeaderError::None:
       break;
   }
-  if (size > kMapHeaderBytes + header.pixelBytes)
-    findings.warning(kMapFile, "the file has " + std::to_string(size - kMapHeaderBytes - header.pixelBytes) +
-                                   " bytes after the " + picture + " picture its header gives");
   return PictureSize{static_cast<int>(header.width), static_cast<int>(header.height)};
 }
 
