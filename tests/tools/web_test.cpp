@@ -349,8 +349,16 @@ TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
   folder.write("mine/letter.txt", webfixture::bytes("keep me"));
   testtools::Run r = publish(folder.host("mine"));
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("is not a site of quellar-web"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("is not an earlier output of quellar-web"), std::string::npos) << r.out;
   EXPECT_EQ(readText(folder.host("mine/letter.txt")), "keep me");
+  // Nor is an earlier site to which a file was added: it is named, and stays.
+  ASSERT_EQ(publish(folder.host("site")).code, 0);
+  folder.write("site/en/notes.txt", webfixture::bytes("mine"));
+  r = publish(folder.host("site"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("site: holds en/notes.txt, which quellar-web did not write"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(readText(folder.host("site/en/notes.txt")), "mine");
 }
 
 }  // namespace

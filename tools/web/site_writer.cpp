@@ -79,7 +79,6 @@ class SiteWriter {
 
   bool write(const std::function<void(const std::string&)>& progress) {
     writeFile("style.css", siteStylesheet());
-    writeFile(".quellar-web", "This folder is written by quellar-web and replaced whole by its next run.\n");
     writePictures();
     writeRootIndex();
     for (int lang = 0; lang < 3; ++lang) {
