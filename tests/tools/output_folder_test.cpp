@@ -36,8 +36,9 @@ TEST(OutputFolder, AnEarlierOutputIsReplacedAndAnythingElseRefusedByName) {
   EXPECT_EQ(toolfile::whyNotReplaceable(out, kTool), "") << "an earlier output";
   ASSERT_TRUE(publish(out, "two"));
   EXPECT_EQ(support::readText(out + "/en/page.html"), "two");
-  EXPECT_EQ(toolfile::whyNotReplaceable(out, "quellar-other"),
-            out + ": holds files and is not an earlier output of quellar-other; give a new or empty folder");
+  EXPECT_NE(toolfile::whyNotReplaceable(out, "quellar-other")
+                .find(" and is not an earlier output of quellar-other; give a new or empty folder"),
+            std::string::npos);
 
   const struct {
     const char* change;

@@ -68,7 +68,8 @@ std::string whyNotReplaceable(const std::string& output, const std::string& tool
   if (entries.empty()) return "";
   std::set<std::string> listed;
   if (!readManifest(output, tool, listed))
-    return shown + ": holds files and is not an earlier output of " + tool + "; give a new or empty folder";
+    return shown + ": holds " + plat::printablePath(entries[0]) + " and is not an earlier output of " + tool +
+           "; give a new or empty folder";
   for (size_t i = 0; i < entries.size(); ++i) {
     bool ok = listed.count(entries[i]) && (entries[i].ends_with("/") || isFile[i]);
     if (!ok)
