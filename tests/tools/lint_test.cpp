@@ -125,6 +125,13 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        [&](Festival& f) { std::filesystem::resize_file(f.host("resources.dat"), (uint64_t(256) << 20) + 1); },
        "/resources.dat: error: not an image store: the file is larger than 256 MiB, the most a store may be "
        "(QUELLAR_MAX_STORE_MIB)"},
+      {"a history page linked out of the folder",
+       [&](Festival& f) {
+         std::filesystem::remove(f.host("data/history1.en"));
+         std::filesystem::create_symlink(f.host("../map.png"), f.host("data/history1.en"));
+       },
+       "/data/history1.en: error: a link to ",
+       "/map.png, outside the content folder: the tools do not read it"},
       {"a declaration around the whole file",
        [&](Festival& f) { f.write("data/events.ru", "<?xml version=\"1.0\"?>\n" + events.substr(3)); },
        "/data/events.ru:2:1: error: the XML declaration holds this outer element, so the program reads "

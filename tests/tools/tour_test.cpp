@@ -181,6 +181,12 @@ TEST(TourTool, ReplacesOnlyAnEarlierTourAndPicturesASampleOfEvents) {
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(eventPictures(out + "/en"), size_t(events[0] - '0')) << "an earlier tour is replaced whole";
   }
+  folder.write("content/resources.dat", "");
+  std::filesystem::create_symlink(demo("qvga") + "/data", folder.host("content/data"));
+  testtools::Run linked = run(tool("quellar-tour"), {folder.host("content"), out});
+  EXPECT_EQ(linked.code, 1);
+  EXPECT_NE(linked.out.find("content/data/lang.ru: a link to "), std::string::npos) << linked.out;
+  std::filesystem::remove_all(folder.host("content"));
   for (const char* bad : {"0", "x", "-1"})
     EXPECT_EQ(run(tool("quellar-tour"), {"--events", bad, demo("qvga"), out}).code, 2) << bad;
   size_t entries = 0;

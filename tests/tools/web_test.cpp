@@ -308,6 +308,24 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
   EXPECT_NE(r.out.find("history2.en: warning: missing"), std::string::npos) << r.out;
 }
 
+// A content file reached through a link that leaves the content folder is not published; one that stays
+// inside is read as any file.
+TEST_F(WebTool, RefusesContentLinkedFromOutsideTheFolder) {
+  folder.write("secret.txt", webfixture::bytes("not for the site"));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink(folder.host("secret.txt"), content + "/data/history1.en");
+  testtools::Run r = publish(folder.host("site"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(content + "/data/history1.en: a link to " + folder.host("secret.txt") +
+                       ", outside the content folder: not read"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(folder.host("site")));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink("history2.en", content + "/data/history1.en");
+  EXPECT_EQ(publish(folder.host("site")).code, 0);
+}
+
 // Times and days the kiosk shows as they stand but a calendar cannot hold: a start that is no time of day
 // makes an all-day event, a day that is no date of June leaves the calendars; both are warned about.
 TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {

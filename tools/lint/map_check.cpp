@@ -8,10 +8,7 @@
 namespace lint {
 
 std::optional<PictureSize> checkMapFile(const ContentFolder& folder, Findings& findings) {
-  if (!folder.exists(kMapFile)) {
-    findings.error(kMapFile, "missing: the program shows no map");
-    return std::nullopt;
-  }
+  if (!folder.present(kMapFile, "the program shows no map", findings)) return std::nullopt;
   std::error_code ec;
   uint64_t size = std::filesystem::file_size(folder.hostPath(kMapFile), ec);
   uint8_t bytes[kMapHeaderBytes] = {};

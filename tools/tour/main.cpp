@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/system/paths.h"
+#include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
 #include "tools/lint/content_lint.h"
 #include "tools/tour/contact_sheet.h"
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   std::error_code ec;
   if (!std::filesystem::is_directory(content, ec)) return usage(content + " is not a folder");
+  if (std::vector<std::string> links = toolfile::linksLeaving(content); !links.empty()) {
+    for (const std::string& link : links) std::fprintf(stderr, "quellar-tour: %s: not read\n", link.c_str());
+    return kFailed;
+  }
   if (std::string why = toolfile::whyNotReplaceable(out, kTool); !why.empty()) {
     std::fprintf(stderr, "quellar-tour: %s\n", why.c_str());
     return kFailed;

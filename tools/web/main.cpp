@@ -9,6 +9,7 @@
 
 #include "content/image_cache.h"
 #include "platform/system/paths.h"
+#include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_writer.h"
@@ -80,6 +81,11 @@ int publish(const std::string& folder, std::string output) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
     std::fprintf(stderr, "quellar-web: %s: not a folder\n", folder.c_str());
+    return kBadInput;
+  }
+  if (std::vector<std::string> links = toolfile::linksLeaving(folder); !links.empty()) {
+    for (const std::string& link : links) std::fprintf(stderr, "quellar-web: %s: not read\n", link.c_str());
+    std::fprintf(stderr, "quellar-web: nothing written\n");
     return kBadInput;
   }
   if (std::string why = toolfile::whyNotReplaceable(output, kTool); !why.empty()) {
