@@ -125,6 +125,18 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        [&](Festival& f) { std::filesystem::resize_file(f.host("resources.dat"), (uint64_t(256) << 20) + 1); },
        "/resources.dat: error: not an image store: the file is larger than 256 MiB, the most a store may be "
        "(QUELLAR_MAX_STORE_MIB)"},
+      {"an event id that is no number",
+       [&](Festival& f) { f.write("data/events.en", replaced(events, "id=\"11\"", "id=\"../../x\"")); },
+       "/data/events.en:" + where(events, "<Event id=\"11") +
+           ": error: event id \"../../x\" is not a plain decimal number from -2147483648 to 2147483647: the "
+           "program reads it as 0"},
+      {"a place id out of range",
+       [&](Festival& f) {
+         f.write("data/events.en", replaced(events, "id=\"2\"", "id=\"99999999999999999999\""));
+       },
+       "/data/events.en:" + where(events, "<Place id=\"2") +
+           ": error: place id \"99999999999999999999\" is not",
+       "the program reads it as 2147483647"},
       {"a history page linked out of the folder",
        [&](Festival& f) {
          std::filesystem::remove(f.host("data/history1.en"));
