@@ -331,6 +331,23 @@ TEST_F(WebTool, RefusesContentLinkedFromOutsideTheFolder) {
   EXPECT_EQ(publish(folder.host("site")).code, 0);
 }
 
+// A map the program cannot show (one side beyond its bitmaps) gives the places-only map page, as a
+// broken map file does.
+TEST_F(WebTool, AnExtremeMapGivesThePlacesOnlyMapPage) {
+  std::vector<uint8_t> map = {0x01, 0x40, 0, 0, 1, 0, 0, 0};  // 16385 x 1
+  map.resize(map.size() + 16385 * 3, 0x80);
+  folder.write("content/data.map", map);
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(
+      r.out.find("data.map: warning: missing, not a map file, or wider or taller than the program shows "
+                 "(16384 pixels): the map page lists the places only"),
+      std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(folder.host("site/pictures/map.png")));
+  EXPECT_NE(readText(folder.host("site/en/map.html")).find("place-1.html"), std::string::npos);
+}
+
 // Times and days the kiosk shows as they stand but a calendar cannot hold: a start that is no time of day
 // makes an all-day event, a day that is no date of June leaves the calendars; both are warned about.
 TEST_F(WebTool, TimesAndDaysACalendarCannotHold) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "content/image_cache.h"
+#include "platform/device/limits.h"
 #include "platform/system/paths.h"
 #include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
@@ -73,7 +74,9 @@ void readPictures(const std::string& folder, web::Festival& festival, std::vecto
   ImageCache::destroyInstance();
   const std::string map = folder + "/data.map";
   if (!web::mapPicture(map, festival.map))
-    problems.push_back(web::warning(map, "missing or not a map file: the map page lists the places only"));
+    problems.push_back(web::warning(
+        map, "missing, not a map file, or wider or taller than the program shows (" +
+                 std::to_string(plat::kMaxBitmapSide) + " pixels): the map page lists the places only"));
 }
 
 int publish(const std::string& folder, std::string output) {
