@@ -162,7 +162,7 @@ class Registry {
       std::fprintf(stderr,
                    "%s%s is larger than %zu MiB: it is kept as it is, and settings changed in this run "
                    "last for this run only\n",
-                   folder_.c_str(), kFileName, kMaxRegistryBytes >> 20);
+                   printablePath(folder_).c_str(), kFileName, kMaxRegistryBytes >> 20);
     if (!folder_.empty()) removeLeftTemporaries(folder_);
   }
 

@@ -45,6 +45,21 @@ TEST(LintTool, PassesAWellMadeFolder) {
   EXPECT_NE(r.out.find("0 errors, 0 warnings"), std::string::npos) << r.out;
 }
 
+// A folder named with a backslash, a byte that is no UTF-8 and a newline is read as any other, and its
+// name is escaped where the messages show it.
+TEST(LintTool, ReadsAFolderOfAnyNameAndEscapesItInMessages) {
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  const std::string odd = festival.dir() + "/../back\\slash\xFF\nline";
+  std::filesystem::copy(festival.dir(), odd, std::filesystem::copy_options::recursive);
+  testtools::Run r = lint(odd);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("back\\slash\\xFF\\x0Aline for "), std::string::npos) << r.out;
+  std::filesystem::remove(odd + "/data.map");
+  r = lint(odd);
+  EXPECT_NE(r.out.find("back\\slash\\xFF\\x0Aline/data.map: error: missing"), std::string::npos) << r.out;
+}
+
 // The demo festival is made for each screen; each build of it must pass for its own.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
   int linted = 0;

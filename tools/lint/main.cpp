@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/paths.h"
 #include "tools/lint/content_lint.h"
 
 namespace {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
     return usage(problem);
   std::error_code ec;
   if (!std::filesystem::is_directory(arguments.folder, ec))
-    return usage(arguments.folder + " is not a folder");
+    return usage(plat::printablePath(arguments.folder) + " is not a folder");
   lint::Findings findings = lint::lintContent(arguments.folder, arguments.display, profile);
   for (const lint::Finding& f : findings.all()) {
     std::string line =
@@ -82,7 +83,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);  // the findings before the summary, also when both go to one terminal
   if (!arguments.json)
-    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", arguments.folder.c_str(),
+    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", plat::printablePath(arguments.folder).c_str(),
                  profile.name().c_str(), counted(findings.count(lint::Severity::Error), "error").c_str(),
                  counted(findings.count(lint::Severity::Warning), "warning").c_str());
   return findings.empty() ? kClean : kProblems;

@@ -109,12 +109,13 @@ class TourOutput {
   bool finish(const std::vector<tour::Shot>& shots) {
     std::string message;
     if (!writeIndex(shots, true) || !toolfile::writeManifest(made_, kTool)) {
-      std::fprintf(stderr, "quellar-tour: %s: cannot write the contact sheet\n", made_.c_str());
+      std::fprintf(stderr, "quellar-tour: %s: cannot write the contact sheet\n",
+                   plat::printablePath(made_).c_str());
       return false;
     }
     if (!toolfile::installFolder(made_, out_, kTool, message)) {
-      std::fprintf(stderr, "quellar-tour: %s: %s; the tour is in %s\n", out_.c_str(), message.c_str(),
-                   made_.c_str());
+      std::fprintf(stderr, "quellar-tour: %s: %s; the tour is in %s\n", plat::printablePath(out_).c_str(),
+                   message.c_str(), plat::printablePath(made_).c_str());
       return false;
     }
     if (!message.empty()) std::fprintf(stderr, "quellar-tour: %s\n", message.c_str());
@@ -146,7 +147,8 @@ int main(int argc, char** argv) {
   std::string out = arguments.folders[1];
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   std::error_code ec;
-  if (!std::filesystem::is_directory(content, ec)) return usage(content + " is not a folder");
+  if (!std::filesystem::is_directory(content, ec))
+    return usage(plat::printablePath(content) + " is not a folder");
   if (std::vector<std::string> links = toolfile::linksLeaving(content); !links.empty()) {
     for (const std::string& link : links) std::fprintf(stderr, "quellar-tour: %s: not read\n", link.c_str());
     return kFailed;
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
                  plat::printablePath(out).c_str());
     return kFailed;
   }
-  std::printf("quellar-tour: making the tour in %s; it becomes %s when done\n", made.c_str(), out.c_str());
+  std::printf("quellar-tour: making the tour in %s; it becomes %s when done\n",
+              plat::printablePath(made).c_str(), plat::printablePath(out).c_str());
   std::fflush(stdout);
 
   lint::Findings findings = lint::lintContent(content, arguments.display, profile);
@@ -173,7 +176,9 @@ int main(int argc, char** argv) {
     if (interrupted) {
       std::fprintf(stderr, "\nquellar-tour: interrupted after %zu of %zu screens\n", done, all);
       bool finished = output.finish(shots);
-      if (finished) std::printf("quellar-tour: %s/index.html: %zu pictures (cut short)\n", out.c_str(), done);
+      if (finished)
+        std::printf("quellar-tour: %s/index.html: %zu pictures (cut short)\n",
+                    plat::printablePath(out).c_str(), done);
       std::fflush(stdout);
       std::_Exit(kFailed);  // from inside the program's run: nothing more of it is wanted
     }
@@ -182,7 +187,8 @@ int main(int argc, char** argv) {
   bool toured = tour::runTour({content, made, arguments.display, arguments.events}, progress, shots, error);
   if (!toured) std::fprintf(stderr, "\nquellar-tour: %s\n", error.c_str());
   if (!output.finish(shots)) return kFailed;
-  std::printf("quellar-tour: %s/index.html: %zu pictures, lint: %zu errors, %zu warnings\n", out.c_str(),
-              shots.size(), findings.count(lint::Severity::Error), findings.count(lint::Severity::Warning));
+  std::printf("quellar-tour: %s/index.html: %zu pictures, lint: %zu errors, %zu warnings\n",
+              plat::printablePath(out).c_str(), shots.size(), findings.count(lint::Severity::Error),
+              findings.count(lint::Severity::Warning));
   return toured ? kDone : kFailed;
 }

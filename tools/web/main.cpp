@@ -83,7 +83,7 @@ int publish(const std::string& folder, std::string output) {
   while (output.size() > 1 && output.back() == '/') output.pop_back();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    std::fprintf(stderr, "quellar-web: %s: not a folder\n", folder.c_str());
+    std::fprintf(stderr, "quellar-web: %s: not a folder\n", plat::printablePath(folder).c_str());
     return kBadInput;
   }
   if (std::vector<std::string> links = toolfile::linksLeaving(folder); !links.empty()) {
@@ -128,12 +128,13 @@ int publish(const std::string& folder, std::string output) {
   if (!written || !toolfile::writeManifest(made, kTool) ||
       !toolfile::installFolder(made, output, kTool, message)) {
     if (!made.empty()) fs::remove_all(made, ec);
-    std::fprintf(stderr, "quellar-web: %s: cannot write the site%s\n", output.c_str(),
+    std::fprintf(stderr, "quellar-web: %s: cannot write the site%s\n", plat::printablePath(output).c_str(),
                  message.empty() ? "" : (": " + message).c_str());
     return kBadInput;
   }
   if (!message.empty()) std::fprintf(stderr, "quellar-web: %s\n", message.c_str());
-  std::printf("quellar-web: %s: written; open %s/index.html\n", output.c_str(), output.c_str());
+  std::printf("quellar-web: %s: written; open %s/index.html\n", plat::printablePath(output).c_str(),
+              plat::printablePath(output).c_str());
   return kOk;
 }
 
