@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/system/paths.h"
+#include "tools/common/tool_options.h"
 #include "tools/lint/content_lint.h"
 
 namespace {
@@ -32,14 +33,8 @@ struct Arguments {
 // Options as "--name value" or "--name=value"; false with the problem.
 bool parseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    size_t eq = arg.find('=');
-    if (arg.starts_with("--") && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    } else if ((arg == "--display" || arg == "--format") && i + 1 < args.size()) {
-      value = args[++i];
-    }
+    std::string arg, value;
+    toolfile::readOption(args, i, {"--display", "--format"}, arg, value);
     if (arg == "--display") {
       out.display = value;
     } else if (arg == "--format") {

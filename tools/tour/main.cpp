@@ -16,6 +16,7 @@
 #include "platform/system/paths.h"
 #include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
+#include "tools/common/tool_options.h"
 #include "tools/lint/content_lint.h"
 #include "tools/tour/contact_sheet.h"
 #include "tools/tour/program_tour.h"
@@ -66,14 +67,8 @@ struct Arguments {
 
 bool parseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    size_t eq = arg.find('=');
-    if (arg.starts_with("--") && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    } else if ((arg == "--display" || arg == "--events") && i + 1 < args.size()) {
-      value = args[++i];
-    }
+    std::string arg, value;
+    toolfile::readOption(args, i, {"--display", "--events"}, arg, value);
     if (arg == "--display") {
       out.display = value;
     } else if (arg == "--events") {
