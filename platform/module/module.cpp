@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/device/failure.h"
@@ -138,10 +139,13 @@ HMODULE LoadLibrary(LPCWSTR path) {
   uint64_t size = (uint64_t(high) << 32) | low;
   if (size > maxModuleBytes()) {
     CloseHandle(file);
-    std::fprintf(stderr,
-                 "%s: larger than %llu MiB, the most a store may be (QUELLAR_MAX_STORE_MIB): not read\n",
-                 printablePath(hostPath(std::u16string_view(path, wcslen16(path)))).c_str(),
-                 static_cast<unsigned long long>(maxModuleBytes() >> 20));
+    // Said once a file: the program and the tools may try a store more than once.
+    static std::set<std::string>& told = *new std::set<std::string>;
+    std::string host = printablePath(hostPath(std::u16string_view(path, wcslen16(path))));
+    if (told.insert(host).second)
+      std::fprintf(stderr,
+                   "%s: larger than %llu MiB, the most a store may be (QUELLAR_MAX_STORE_MIB): not read\n",
+                   host.c_str(), static_cast<unsigned long long>(maxModuleBytes() >> 20));
     return fail(ERROR_FILE_TOO_LARGE, HMODULE(nullptr));
   }
   HANDLE mapping = size ? CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
