@@ -162,9 +162,10 @@ int main(int argc, char** argv) {
               plat::printablePath(made).c_str(), plat::printablePath(out).c_str());
   std::fflush(stdout);
 
+  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+    std::signal(signal, onInterrupt);  // during the lint too: the tour then ends at its first picture
   lint::Findings findings = lint::lintContent(content, arguments.display, profile);
   TourOutput output(out, made, {content, profile.name()}, findings);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, onInterrupt);
   std::vector<tour::Shot> shots;
   auto progress = [&](size_t done, size_t all) {
     showProgress(done, all);
