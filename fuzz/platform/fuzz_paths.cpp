@@ -1,5 +1,5 @@
 // Host paths of any bytes: the device form brings every path back as it was (runs of slashes made one),
-// and the printable form holds no control character and only whole UTF-8 characters.
+// and the printable form holds no control character.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
