@@ -12,14 +12,18 @@ bool MapImage::open(LPCWSTR path) {
   if (file_ == INVALID_HANDLE_VALUE) return false;
   DWORD high = 0, low = GetFileSize(file_, &high);
   uint64_t size = (uint64_t(high) << 32) | low;
-  if (low == INVALID_FILE_SIZE || size < kMapHeaderBytes) return close(), false;
+  if (low == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) return close(), false;
+  // The header and the file's size decide before any pixel is read.
+  BYTE bytes[kMapHeaderBytes];
+  DWORD read = 0;
+  if (!ReadFile(file_, bytes, sizeof bytes, &read, nullptr)) return close(), false;
+  MapHeader header = readMapHeader(bytes, read < sizeof bytes ? read : size);
+  if (header.error != MapHeaderError::None) return close(), false;
   mapping_ = CreateFileMapping(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
   if (!mapping_) return close(), false;
   view_ = static_cast<const BYTE*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
   if (!view_) return close(), false;
 
-  MapHeader header = readMapHeader(view_, size);
-  if (header.error != MapHeaderError::None) return close(), false;
   width_ = static_cast<int>(header.width);
   height_ = static_cast<int>(header.height);
   rowLength_ = width_ * 3;

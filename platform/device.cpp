@@ -59,8 +59,8 @@ bool setFolders(const Options& o, std::string& error) {
     std::filesystem::file_type type = std::filesystem::status(o.content, ec).type();
     if (type != std::filesystem::file_type::directory) {
       bool unreadable = ec && type != std::filesystem::file_type::not_found;
-      error =
-          "--content: " + o.content + (unreadable ? " cannot be read: " + ec.message() : " is not a folder");
+      error = "--content: " + plat::printablePath(o.content) +
+              (unreadable ? " cannot be read: " + ec.message() : " is not a folder");
       return false;
     }
   }

@@ -25,10 +25,14 @@ constexpr int64_t kMaxBitmapSide = 16384;
 constexpr int64_t kMaxBitmapPixels = int64_t(256) << 20;
 constexpr int64_t kMaxPicturePixels = int64_t(64) << 20;  // refused before anything is allocated
 constexpr uint32_t kMaxResourceBytes = 16u << 20;         // one resource of a module
-constexpr int kMaxFontHeight = 1024;                      // pixels
+// A module file (the image store) larger than this is refused before it is read; the setting
+// QUELLAR_MAX_STORE_MIB (in the environment, MiB) moves it.
+constexpr uint64_t kDefaultMaxModuleBytes = uint64_t(256) << 20;
+constexpr int kMaxFontHeight = 1024;  // pixels
 
 // ---- Files and other processes -----------------------------------------------------------------
-constexpr size_t kMaxRegistryBytes = 1 << 20;   // the registry file
+// The registry file: far more than the program's few values and any tree the text form can name.
+constexpr size_t kMaxRegistryBytes = 16 << 20;
 constexpr int64_t kMaxScriptBytes = 16 << 20;   // the headless display's input script
 constexpr int kMaxCloseRequests = 32;           // unanswered at the end of a headless run
 constexpr size_t kMaxInstanceNameUnits = 1024;  // longer class names or titles are not published

@@ -13,5 +13,6 @@ MapHeader readMapHeader(const uint8_t* bytes, uint64_t size) {
   if (pixelBytes > kMaxMapPixelBytes) return header.error = MapHeaderError::TooLarge, header;
   header.pixelBytes = pixelBytes;
   if (pixelBytes > size - kMapHeaderBytes) header.error = MapHeaderError::Truncated;
+  if (pixelBytes < size - kMapHeaderBytes) header.error = MapHeaderError::Overlong;
   return header;
 }

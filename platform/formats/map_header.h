@@ -15,6 +15,7 @@ enum class MapHeaderError {
   NotPositive,  // a width or height of 0 or less
   TooLarge,     // more than kMaxMapPixelBytes of pixels
   Truncated,    // fewer pixel bytes than the header says
+  Overlong,     // more bytes after the pixels the header says
 };
 
 struct MapHeader {
@@ -25,5 +26,6 @@ struct MapHeader {
 };
 
 // Reads and checks the header of a map file of size bytes whose first bytes are at bytes (at least
-// kMapHeaderBytes of them when size has that many).
+// kMapHeaderBytes of them when size has that many). A file must be exactly its header's size, so the
+// header and the file's size are all a reader needs before it takes any pixels.
 MapHeader readMapHeader(const uint8_t* bytes, uint64_t size);

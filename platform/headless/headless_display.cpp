@@ -25,6 +25,7 @@
 #include "platform/headless/script.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
+#include "platform/system/paths.h"
 #include "platform/win_window.h"
 
 namespace plat {
@@ -59,7 +60,7 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
   out << text;
   out.close();
   if (out) return true;
-  error = "cannot write " + path;
+  error = "cannot write " + printablePath(path);
   return false;
 }
 
@@ -75,7 +76,7 @@ class HeadlessDisplay final : public DisplayDriver {
     width_ = options.width;
     height_ = options.height;
     dpi_ = options.dpi;
-    scriptName_ = options.script == "-" ? "<stdin>" : options.script;
+    scriptName_ = options.script == "-" ? "<stdin>" : printablePath(options.script);
     if (options.script.empty()) return true;
     std::string text;
     if (options.script == "-") {
@@ -83,7 +84,7 @@ class HeadlessDisplay final : public DisplayDriver {
     } else {
       std::ifstream in(options.script, std::ios::binary);
       if (!in) {
-        error = "cannot open the script " + options.script;
+        error = "cannot open the script " + printablePath(options.script);
         return false;
       }
       if (!readAll(in, text, error)) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/system/paths.h"
+
 namespace plat {
 
 namespace {
@@ -63,13 +65,13 @@ bool writePng(const std::string& path, const FramePixels& pixels, std::string& e
   PngWriter w;
   w.file = fopen(path.c_str(), "wb");
   if (!w.file) {
-    error = "cannot write " + path + ": " + strerror(errno);
+    error = "cannot write " + printablePath(path) + ": " + strerror(errno);
     return false;
   }
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onPngError, onPngWarning);
   if (w.png) w.info = png_create_info_struct(w.png);
   if (!w.png || !w.info) {
-    error = "cannot write " + path + ": out of memory";
+    error = "cannot write " + printablePath(path) + ": out of memory";
     return false;
   }
   std::vector<uint8_t> row(static_cast<size_t>(pixels.width) * 3);
@@ -77,7 +79,8 @@ bool writePng(const std::string& path, const FramePixels& pixels, std::string& e
   bool closed = fclose(w.file) == 0;
   w.file = nullptr;
   if (!encoded || !closed) {
-    error = "cannot write " + path + ": " + (encoded ? std::string(strerror(errno)) : w.message);
+    error =
+        "cannot write " + printablePath(path) + ": " + (encoded ? std::string(strerror(errno)) : w.message);
     return false;
   }
   return true;

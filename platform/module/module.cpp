@@ -5,10 +5,16 @@
 // modules were loaded and freed since.
 #include "platform/module/module.h"
 
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <string>
 
 #include "platform/device/failure.h"
 #include "platform/device/handle_table.h"
+#include "platform/device/limits.h"
 #include "platform/device/live_objects.h"
 #include "platform/formats/picture_decode.h"
 #include "platform/gdi/picture_bitmap.h"
@@ -111,6 +117,15 @@ size_t liveModules() {
   return (executableModule && modules().get(executableModule)) ? count - 1 : count;
 }
 
+uint64_t maxModuleBytes() {
+  const char* text = std::getenv("QUELLAR_MAX_STORE_MIB");
+  uint64_t mib = 0;
+  if (!text) return kDefaultMaxModuleBytes;
+  auto [end, ec] = std::from_chars(text, text + std::strlen(text), mib);
+  if (ec != std::errc() || *end || mib < 1 || mib > 65536) return kDefaultMaxModuleBytes;
+  return mib << 20;
+}
+
 }  // namespace plat
 
 using namespace plat;
@@ -122,6 +137,17 @@ HMODULE LoadLibrary(LPCWSTR path) {
   if (file == INVALID_HANDLE_VALUE) return nullptr;
   DWORD high = 0, low = GetFileSize(file, &high);
   uint64_t size = (uint64_t(high) << 32) | low;
+  if (size > maxModuleBytes()) {
+    CloseHandle(file);
+    // Said once a file: the program and the tools may try a store more than once.
+    static std::set<std::string>& told = *new std::set<std::string>;
+    std::string host = printablePath(hostPath(std::u16string_view(path, wcslen16(path))));
+    if (told.insert(host).second)
+      std::fprintf(stderr,
+                   "%s: larger than %llu MiB, the most a store may be (QUELLAR_MAX_STORE_MIB): not read\n",
+                   host.c_str(), static_cast<unsigned long long>(maxModuleBytes() >> 20));
+    return fail(ERROR_FILE_TOO_LARGE, HMODULE(nullptr));
+  }
   HANDLE mapping = size ? CreateFileMapping(file, nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr;
   CloseHandle(file);
   if (!mapping) return fail(ERROR_BAD_EXE_FORMAT, HMODULE(nullptr));

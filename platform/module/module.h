@@ -22,6 +22,10 @@ class ResourceSource {
   virtual std::optional<std::vector<ResourceName>> resourceNames(const ResourceName& type) const = 0;
 };
 
+// The most bytes a module file may have: QUELLAR_MAX_STORE_MIB MiB when the environment sets a whole
+// number from 1 to 65536, else kDefaultMaxModuleBytes. LoadLibrary refuses a larger file unread.
+uint64_t maxModuleBytes();
+
 // Adds a module that answers from source; FreeLibrary takes it away again. NULL for a null source.
 HMODULE createBuiltinModule(std::unique_ptr<ResourceSource> source);
 // The module FindResource and SHLoadImageResource use for NULL (the executable's own resources).

@@ -14,8 +14,14 @@ namespace plat {
 
 // A device path (UTF-16, backslashes or slashes) as a host path (UTF-8, single slashes).
 std::string hostPath(std::u16string_view devicePath);
-// A host path as a device path: slashes become backslashes, runs of them collapse.
+// A host path as a device path: slashes become backslashes, runs of them collapse. Whatever bytes the
+// host allows in a name come back from hostPath the same: a byte that is no part of a UTF-8 character,
+// and a backslash in a name, travel as the lone low surrogate U+DC00 + the byte.
 std::u16string devicePath(std::string_view hostPath);
+
+// A host path as messages show it: control characters and bytes that are not UTF-8 written as \xHH,
+// so a name can neither break a message's line nor drive the terminal.
+std::string printablePath(std::string_view hostPath);
 
 // The folder that holds resources.dat, data.map and data/. A relative folder is taken from the current
 // directory; trailing slashes are dropped. Empty until set: the current directory is used then.

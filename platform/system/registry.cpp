@@ -1,15 +1,20 @@
 // The registry functions over one file, "registry.reg" in the config folder. The file is read on first
-// use (at most 1 MiB of it, as far as it parses) and written whole after every change (a value set to
-// what it already holds is none): a temporary file in the same folder, flushed to disk, then renamed over
-// the old one, so a crash never leaves half a file.
+// use (as far as it parses) and written whole after every change (a value set to what it already holds
+// is none): a temporary file in the same folder, flushed to disk, then renamed over the old one, so a
+// crash never leaves half a file. A file larger than the cap is read up to it and never rewritten: the
+// changes of that run are kept in memory only.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "platform/device/handle_table.h"
 #include "platform/device/limits.h"
@@ -21,6 +26,7 @@ namespace plat {
 namespace {
 
 constexpr const char* kFileName = "/registry.reg";
+constexpr std::string_view kTemporaryPrefix = "registry.reg.";  // and mkostemp's six characters
 constexpr uintptr_t kFirstRoot = 0x80000000u;
 
 LONG errorFromErrno(int error) {
@@ -40,12 +46,15 @@ LONG errorFromErrno(int error) {
   }
 }
 
-// Reads at most the cap of the file; false when it exists but cannot be read (a missing file is empty).
-bool readCapped(const std::string& path, std::string& bytes) {
+enum class ReadResult { Whole, Capped, Unreadable };
+
+// Reads at most the cap of the file (a missing file is empty and whole).
+ReadResult readCapped(const std::string& path, std::string& bytes) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return errno == ENOENT || errno == ENOTDIR;
+  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? ReadResult::Whole : ReadResult::Unreadable;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bool capped = ok && static_cast<uint64_t>(st.st_size) > kMaxRegistryBytes;
   if (ok) bytes.resize(std::min<uint64_t>(static_cast<uint64_t>(st.st_size), kMaxRegistryBytes));
   size_t done = 0;
   while (ok && done < bytes.size()) {
@@ -59,7 +68,29 @@ bool readCapped(const std::string& path, std::string& bytes) {
   }
   bytes.resize(done);
   close(fd);
-  return ok;
+  if (!ok) return ReadResult::Unreadable;
+  return capped ? ReadResult::Capped : ReadResult::Whole;
+}
+
+// A name mkostemp made from the writer's template.
+bool isTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + 6 || !name.starts_with(kTemporaryPrefix)) return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// Removes the temporary files a writer killed before its rename left in the folder.
+void removeLeftTemporaries(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  int dirFd = dirfd(dir);
+  while (dirent* entry = readdir(dir)) {
+    struct stat st;
+    if (isTemporaryName(entry->d_name) && fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      unlinkat(dirFd, entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 // Makes the folder and any missing folder above it; false with errno set.
@@ -121,14 +152,23 @@ class Registry {
     folderGeneration_ = configFolderGeneration();
     ++generation_;
     std::string bytes;
-    // A file that is there but cannot be read is never overwritten with what little is known.
-    readable_ = folder_.empty() || readCapped(folder_ + kFileName, bytes);
+    // A file that is there but cannot be read is never overwritten with what little is known, nor one
+    // that was read only up to the cap.
+    ReadResult read = folder_.empty() ? ReadResult::Whole : readCapped(folder_ + kFileName, bytes);
+    readable_ = read != ReadResult::Unreadable;
+    memoryOnly_ = read == ReadResult::Capped;
     parseRegFile(bytes, *tree_);
+    if (memoryOnly_)
+      std::fprintf(stderr,
+                   "%s%s is larger than %zu MiB: it is kept as it is, and settings changed in this run "
+                   "last for this run only\n",
+                   printablePath(folder_).c_str(), kFileName, kMaxRegistryBytes >> 20);
+    if (!folder_.empty()) removeLeftTemporaries(folder_);
   }
 
-  // Writes the tree out; without a config folder the registry lives in memory only.
+  // Writes the tree out; without a config folder (or past the cap) the registry lives in memory only.
   LONG save() const {
-    if (folder_.empty()) return ERROR_SUCCESS;
+    if (folder_.empty() || memoryOnly_) return ERROR_SUCCESS;
     if (!readable_) return ERROR_ACCESS_DENIED;
     std::string text = formatRegFile(*tree_);
     if (text.size() > kMaxRegistryBytes) return ERROR_NOT_ENOUGH_MEMORY;  // it could not be read back whole
@@ -143,6 +183,7 @@ class Registry {
   std::string folder_;
   unsigned folderGeneration_ = 0;
   bool readable_ = true;
+  bool memoryOnly_ = false;
   uint32_t generation_ = 0;
 };
 

@@ -68,6 +68,7 @@ TEST_F(MapPictureTest, BadFilesLoadNothingAndLeaveTheViewAlone) {
       {"header cut", {5, 0, 0, 0, 2}},
       {"header only", mapFile(5, 2, {})},
       {"one byte short", mapFile(5, 2, std::vector<uint8_t>(29))},
+      {"one byte more", mapFile(5, 2, std::vector<uint8_t>(31))},
       {"zero width", mapFile(0, 2, std::vector<uint8_t>(30))},
       {"zero height", mapFile(5, 0, std::vector<uint8_t>(30))},
       {"negative width", mapFile(-5, 2, std::vector<uint8_t>(30))},
@@ -86,6 +87,17 @@ TEST_F(MapPictureTest, BadFilesLoadNothingAndLeaveTheViewAlone) {
     EXPECT_EQ(offset.x, 11);
     EXPECT_EQ(offset.y, 12);
   }
+}
+
+TEST_F(MapPictureTest, AHugeFileNotItsHeadersSizeIsRefusedUnread) {
+  // A sparse file of 2 GiB whose header says 1x1: refused on its header, never copied into memory.
+  folder.write("data.map", mapFile(1, 1, {1, 2, 3}));
+  std::filesystem::resize_file(folder.host("data.map"), uint64_t(2) << 30);
+  OffscreenSurface picture;
+  POINT offset{3, 4};
+  EXPECT_FALSE(loadMapPicture(folder.device("data.map").c_str(), picture, offset));
+  EXPECT_EQ(picture.width(), 0);
+  EXPECT_EQ(offset.x, 3);
 }
 
 TEST_F(MapPictureTest, PictureTooLargeForABitmapLoadsNothing) {

@@ -33,6 +33,8 @@ TEST(MapHeader, RefusesWhatCannotBeAMap) {
        MapHeaderError::Truncated},
       {"at the limit", header(uint32_t(widest), 1), 8 + 3 * widest, MapHeaderError::None},
       {"2x3", header(2, 3), 8 + 18, MapHeaderError::None},
+      {"2x3 and a byte more", header(2, 3), 8 + 18 + 1, MapHeaderError::Overlong},
+      {"1x1 in a file of 2 GiB", header(1, 1), uint64_t(2) << 30, MapHeaderError::Overlong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

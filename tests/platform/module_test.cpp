@@ -120,6 +120,33 @@ TEST_F(ModuleTest, FilesThatAreNoModuleAreRefused) {
   EXPECT_EQ(GetLastError(), DWORD(ERROR_BAD_EXE_FORMAT));
 }
 
+TEST_F(ModuleTest, AStoreOverTheCapIsRefusedUnreadWithAMessage) {
+  // A module padded (sparsely) past 256 MiB: refused on its size, and the setting moves the cap.
+  std::vector<uint8_t> bytes = pack::writeResourceModule(samplePictures());
+  folder.write("store.dat", bytes);
+  std::filesystem::resize_file(folder.host("store.dat"), (uint64_t(256) << 20) + 1);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadLibrary(folder.device("store.dat").c_str()), nullptr);
+  EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_TOO_LARGE));
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("store.dat: larger than 256 MiB, the most a store may be"), std::string::npos) << said;
+
+  std::filesystem::resize_file(folder.host("store.dat"), 2 << 20);
+  HMODULE module = LoadLibrary(folder.device("store.dat").c_str());
+  EXPECT_NE(module, nullptr) << "a store of 2 MiB is read";
+  FreeLibrary(module);
+  setenv("QUELLAR_MAX_STORE_MIB", "1", 1);
+  EXPECT_EQ(plat::maxModuleBytes(), uint64_t(1) << 20);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadLibrary(folder.device("store.dat").c_str()), nullptr);
+  testing::internal::GetCapturedStderr();
+  for (const char* bad : {"0", "x", "1x", "65537", ""}) {
+    setenv("QUELLAR_MAX_STORE_MIB", bad, 1);
+    EXPECT_EQ(plat::maxModuleBytes(), uint64_t(256) << 20) << bad;
+  }
+  unsetenv("QUELLAR_MAX_STORE_MIB");
+}
+
 // Offsets in the packer's layout: PE header at 0x40, optional header at 0x58, section table at 0x138,
 // the section at file offset 0x200 (RVA 0x1000) with the root directory first, the type directory at
 // +0x18, the first language directory at +0x18 + 16 + 8n.

@@ -42,6 +42,44 @@ TEST(Paths, HostToDevice) {
   for (const Case& c : cases) EXPECT_EQ(plat::devicePath(c.host), c.device) << c.host;
 }
 
+// Whatever bytes a host name holds come back the same, and a file in such a folder opens.
+TEST(Paths, HostNamesRoundTripWhateverBytesTheyHold) {
+  const std::string names[] = {"back\\slash",      "byte\xFF",
+                               "lead\xC3",         "surrogate\xED\xA0\x80",
+                               "overlong\xC0\xAF", "ok\xC3\xBC\xF0\x9F\x8E\xAA",
+                               "new\nline"};
+  support::TempFolder folder;
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string host = folder.path() + "/" + name + "/data.map";
+    std::u16string device = plat::devicePath(host);
+    EXPECT_EQ(plat::hostPath(device), host);
+    EXPECT_EQ(device.substr(device.size() - 9), u"\\data.map");
+    std::filesystem::create_directories(folder.path() + "/" + name);
+    folder.write(name + "/data.map", "map");
+    HANDLE file = CreateFile(device.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+  }
+  EXPECT_EQ(plat::devicePath("a\\b"), std::u16string(u"a") + char16_t(0xDC5C) + u"b");
+  EXPECT_EQ(plat::hostPath(std::u16string(u"a") + char16_t(0xDC00) + u"\\" + char16_t(0xD800)),
+            "a\xEF\xBF\xBD/\xEF\xBF\xBD")
+      << "other lone surrogates are no bytes";
+}
+
+TEST(Paths, PrintablePathsEscapeControlsAndStrayBytes) {
+  struct Case {
+    std::string path, shown;
+  } cases[] = {
+      {"/dir/карта ü", "/dir/карта ü"},
+      {"a\nb\tc\x1B[2J", "a\\x0Ab\\x09c\\x1B[2J"},
+      {"del\x7F", "del\\x7F"},
+      {"next line \xC2\x85", "next line \\xC2\\x85"},
+      {"stray \xFF\xC3", "stray \\xFF\\xC3"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::printablePath(c.path), c.shown);
+}
+
 TEST(Paths, ModuleFileNameIsTheExecutableInTheContentFolder) {
   support::TempFolder folder;
   plat::setContentFolder(folder.path() + "//");

@@ -216,24 +216,30 @@ TEST_F(Registry, ReadsTheUtf16FormWithItsMark) {
   EXPECT_EQ(dword(u"язык"), 2u);
 }
 
-TEST_F(Registry, AHugeFileIsReadOnlyAsFarAsTheCap) {
+TEST_F(Registry, AFileOverTheCapIsKeptAsItIsAndChangesLastForTheRunOnly) {
   std::string text =
       "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\Software\\Calvorn\\Quellar]\n"
       "\"A\"=dword:00000001\n";
-  text += "\"Filler\"=hex:" + std::string(3 << 20, '0') + "\n";  // one line of 3 MiB
+  text += "\"Filler\"=hex:" + std::string(3 << 20, '0') + "\n";  // one line of 3 MiB, whole
   text += "\"B\"=dword:00000002\n";
   writeFile(text);
-  EXPECT_EQ(dword(u"A"), 1u);
-  EXPECT_EQ(dword(u"B"), std::nullopt);
+  EXPECT_EQ(dword(u"B"), 2u) << "a file of some MiB is read whole";
 
-  // A later write keeps what was read, and the file is whole again.
-  HKEY key = create();
-  EXPECT_EQ(setDword(key, u"C", 3), ERROR_SUCCESS);
-  RegCloseKey(key);
-  EXPECT_LT(support::readText(file()).size(), 1000u);
+  // Past the cap (a sparse tail of 32 MiB): read as far as the cap, never rewritten.
+  std::filesystem::resize_file(file(), 32 << 20);
+  const auto sizeBefore = std::filesystem::file_size(file());
   restart();
+  testing::internal::CaptureStderr();
   EXPECT_EQ(dword(u"A"), 1u);
-  EXPECT_EQ(dword(u"C"), 3u);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("registry.reg is larger than 16 MiB"), std::string::npos) << said;
+  HKEY key = create();
+  EXPECT_EQ(setDword(key, u"Language", 2), ERROR_SUCCESS);
+  EXPECT_EQ(dword(u"Language"), 2u) << "the value holds for this run";
+  RegCloseKey(key);
+  EXPECT_EQ(std::filesystem::file_size(file()), sizeBefore);
+  EXPECT_EQ(support::readText(file()).substr(0, text.size()), text);
+  EXPECT_EQ(configFiles(), std::vector<std::string>{"registry.reg"});
 }
 
 TEST_F(Registry, WritesLeaveOnlyTheRegistryFile) {
@@ -324,15 +330,18 @@ TEST_F(Registry, AWriterKilledBeforeItsRenameLeavesTheOldFileAndNoHarm) {
   EXPECT_NE(support::readText(config_ + "/" + names[1]).find("\"Language\"=dword:00000001"),
             std::string::npos);
 
-  // The next run reads the old value, and its writes take the file's place as usual.
+  // The next run reads the old value and removes what the killed writer left (only that: another
+  // file of the folder stays); its writes take the file's place as usual.
+  folder_.write("config/registry.reg.keep", "mine");
   restart();
   EXPECT_EQ(dword(u"Language"), 2u);
+  EXPECT_EQ(configFiles(), (std::vector<std::string>{"registry.reg", "registry.reg.keep"}));
   key = create();
   EXPECT_EQ(setDword(key, u"Language", 0), ERROR_SUCCESS);
   RegCloseKey(key);
   restart();
   EXPECT_EQ(dword(u"Language"), 0u);
-  EXPECT_EQ(configFiles().size(), 2u) << "a write left another temporary file";
+  EXPECT_EQ(configFiles().size(), 2u) << "a write left a temporary file";
 }
 
 TEST_F(Registry, AConfigFolderThatCannotBeWrittenKeepsTheStoredValueAndWritesNothing) {

@@ -45,6 +45,21 @@ TEST(LintTool, PassesAWellMadeFolder) {
   EXPECT_NE(r.out.find("0 errors, 0 warnings"), std::string::npos) << r.out;
 }
 
+// A folder named with a backslash, a byte that is no UTF-8 and a newline is read as any other, and its
+// name is escaped where the messages show it.
+TEST(LintTool, ReadsAFolderOfAnyNameAndEscapesItInMessages) {
+  Festival festival;
+  ASSERT_TRUE(festival.made());
+  const std::string odd = festival.dir() + "/../back\\slash\xFF\nline";
+  std::filesystem::copy(festival.dir(), odd, std::filesystem::copy_options::recursive);
+  testtools::Run r = lint(odd);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("back\\slash\\xFF\\x0Aline for "), std::string::npos) << r.out;
+  std::filesystem::remove(odd + "/data.map");
+  r = lint(odd);
+  EXPECT_NE(r.out.find("back\\slash\\xFF\\x0Aline/data.map: error: missing"), std::string::npos) << r.out;
+}
+
 // The demo festival is made for each screen; each build of it must pass for its own. On the smallest
 // screen four day faces can be no wider than 56 px, which leaves the pressed Russian caption 1 px a side:
 // that is the one finding there.
@@ -130,6 +145,33 @@ TEST(LintTool, ReportsEachFaultWhereItIs) {
        "/data/events.ge:" + where(events, "<Name>Old") +
            ": warning: name of place 2 (\"Old water mill by the river under the castle hill on the island\") "
            "takes 3 lines of 16 px, the place dialog's title shows 2 whole in its 30 px: the title is cut"},
+      {"a map of 2 GiB whose header says 300x200",
+       [&](Festival& f) { std::filesystem::resize_file(f.host("data.map"), uint64_t(2) << 30); },
+       "/data.map: error: the file has ",
+       " bytes after the 300x200 picture its header gives: the program shows no map"},
+      {"a store over the cap",
+       [&](Festival& f) { std::filesystem::resize_file(f.host("resources.dat"), (uint64_t(256) << 20) + 1); },
+       "/resources.dat: error: not an image store: the file is larger than 256 MiB, the most a store may be "
+       "(QUELLAR_MAX_STORE_MIB)"},
+      {"an event id that is no number",
+       [&](Festival& f) { f.write("data/events.en", replaced(events, "id=\"11\"", "id=\"../../x\"")); },
+       "/data/events.en:" + where(events, "<Event id=\"11") +
+           ": error: event id \"../../x\" is not a plain decimal number from -2147483648 to 2147483647: the "
+           "program reads it as 0"},
+      {"a place id out of range",
+       [&](Festival& f) {
+         f.write("data/events.en", replaced(events, "id=\"2\"", "id=\"99999999999999999999\""));
+       },
+       "/data/events.en:" + where(events, "<Place id=\"2") +
+           ": error: place id \"99999999999999999999\" is not",
+       "the program reads it as 2147483647"},
+      {"a history page linked out of the folder",
+       [&](Festival& f) {
+         std::filesystem::remove(f.host("data/history1.en"));
+         std::filesystem::create_symlink(f.host("../map.png"), f.host("data/history1.en"));
+       },
+       "/data/history1.en: error: a link to ",
+       "/map.png, outside the content folder: the tools do not read it"},
       {"a declaration around the whole file",
        [&](Festival& f) { f.write("data/events.ru", "<?xml version=\"1.0\"?>\n" + events.substr(3)); },
        "/data/events.ru:2:1: error: the XML declaration holds this outer element, so the program reads "

@@ -75,6 +75,7 @@ TEST(MapTool, BadInputAndUsage) {
       {"zero width", {0, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3}, "above 0"},
       {"negative height", {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3}, "above 0"},
       {"short pixels", {2, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 4, 5}, "shorter than its header says"},
+      {"a byte after the pixels", {1, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3, 4}, "longer than its header says"},
       {"overflowing size", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F}, "too large"},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,16 @@
 // quellar-tour on the demo festival at every profile: every screen and dialog of every language is
 // pictured at the screen's size, the day list shows event rows, the map its markers and a place dialog
 // its events, and the contact sheet holds every picture and loads whole in a real browser.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "platform/formats/picture_decode.h"
 #include "tests/support/temp_folder.h"
@@ -149,6 +156,83 @@ TEST(TourTool, ToursAnEmptyFolderAndRefusesWrongUsage) {
                                              {"--display", "huge", content.path(), out.path()},
                                              {"-x", content.path(), out.path()}})
     EXPECT_EQ(run(tool("quellar-tour"), args).code, 2);
+}
+
+size_t eventPictures(const std::string& folder) {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    n += entry.path().filename().string().starts_with("event-");
+  return n;
+}
+
+// OUT is new, empty or an earlier tour; anything else is refused by name and left as it is.
+TEST(TourTool, ReplacesOnlyAnEarlierTourAndPicturesASampleOfEvents) {
+  support::TempFolder folder;
+  std::filesystem::create_directories(folder.host("mine"));
+  folder.write("mine/index.html", "my page");
+  testtools::Run refused =
+      run(tool("quellar-tour"), {"--display", "qvga", demo("qvga"), folder.host("mine")});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_NE(refused.out.find("mine: holds index.html and is not an earlier output of quellar-tour"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_EQ(support::readText(folder.host("mine/index.html")), "my page");
+
+  const std::string out = folder.host("tour");
+  for (const char* events : {"1", "2"}) {
+    testtools::Run r =
+        run(tool("quellar-tour"), {"--display", "qvga", "--events", events, demo("qvga"), out});
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(eventPictures(out + "/en"), size_t(events[0] - '0')) << "an earlier tour is replaced whole";
+  }
+  folder.write("content/resources.dat", "");
+  std::filesystem::create_symlink(demo("qvga") + "/data", folder.host("content/data"));
+  testtools::Run linked = run(tool("quellar-tour"), {folder.host("content"), out});
+  EXPECT_EQ(linked.code, 1);
+  EXPECT_NE(linked.out.find("content/data/lang.ru: a link to "), std::string::npos) << linked.out;
+  std::filesystem::remove_all(folder.host("content"));
+  for (const char* bad : {"0", "x", "-1"})
+    EXPECT_EQ(run(tool("quellar-tour"), {"--events", bad, demo("qvga"), out}).code, 2) << bad;
+  size_t entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    entries += !entry.path().empty();
+  EXPECT_EQ(entries, 2u) << "a folder beside the output was left";
+}
+
+// The index is written as the tour goes, and an interrupt puts what was made so far in place.
+TEST(TourTool, AnInterruptedTourKeepsWhatItMadeWithItsIndex) {
+  support::TempFolder folder;
+  const std::string out = folder.host("tour"), binary = tool("quellar-tour"), content = demo("qvga");
+  char* argv[] = {const_cast<char*>(binary.c_str()), const_cast<char*>("--display=qvga"),
+                  const_cast<char*>(content.c_str()), const_cast<char*>(out.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t tour = -1;
+  ASSERT_EQ(posix_spawn(&tour, argv[0], &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  auto indexBeside = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      if (entry.path().filename().string().starts_with(".tour.new-") &&
+          std::filesystem::exists(entry.path() / "index.html"))
+        return true;
+    return false;
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!indexBeside() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_TRUE(indexBeside()) << "no index while the tour goes";
+  kill(tour, SIGINT);
+  int status = 0;
+  ASSERT_EQ(waitpid(tour, &status, 0), tour);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  std::string sheet = support::readText(out + "/index.html");
+  size_t images = 0;
+  for (size_t at = sheet.find("<img "); at != std::string::npos; at = sheet.find("<img ", at + 1)) ++images;
+  EXPECT_GT(images, 0u);
+  EXPECT_LT(images, picturesOfTheDemo("qvga"));
+  EXPECT_TRUE(std::filesystem::exists(out + "/.quellar-tour"));
 }
 
 // The lint's findings head the sheet, and a picture that is gone shows up as broken in the browser.

@@ -291,6 +291,11 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
        "<festival>\n<Events>\n  <event id=\"1\"><Date>18</Date></event>\n</Evnts>\n</festival>\n",
        "data/events.en:4:"},
       {"data/lang.ge", "<lang><june>Juni &bogus;</june></lang>", "data/lang.ge:1:"},
+      {"data/events.en",
+       "<f><PoiList/><Events><e id=\"3\"><Date>18</Date></e><e id=\"3\"><Date>19</Date></e></Events></f>",
+       "data/events.en: two events have the id 3: both would be the page event-3.html"},
+      {"data/events.en", "<f><PoiList><p id=\"x\"/><p id=\"0\"/></PoiList><Events/></f>",
+       "data/events.en: two places have the id 0: both would be the page place-0.html"},
       {"festival.conf", "year = 2027\ncolour = red\n", "festival.conf:2:1: unknown key \"colour\""},
       {"festival.conf", "timezone =  ../../etc/passwd\n", "festival.conf:1:13: unknown time zone"},
       {"festival.conf", "year = 20x7\n", "festival.conf:1:8: the year \"20x7\""},
@@ -317,6 +322,41 @@ TEST_F(WebTool, BadContentIsReportedWithItsPlaceAndLeavesTheOldSite) {
   testtools::Run r = publish(site);
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("history2.en: warning: missing"), std::string::npos) << r.out;
+}
+
+// A content file reached through a link that leaves the content folder is not published; one that stays
+// inside is read as any file.
+TEST_F(WebTool, RefusesContentLinkedFromOutsideTheFolder) {
+  folder.write("secret.txt", webfixture::bytes("not for the site"));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink(folder.host("secret.txt"), content + "/data/history1.en");
+  testtools::Run r = publish(folder.host("site"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(content + "/data/history1.en: a link to " + folder.host("secret.txt") +
+                       ", outside the content folder: not read"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(folder.host("site")));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink("history2.en", content + "/data/history1.en");
+  EXPECT_EQ(publish(folder.host("site")).code, 0);
+}
+
+// A map the program cannot show (one side beyond its bitmaps) gives the places-only map page, as a
+// broken map file does.
+TEST_F(WebTool, AnExtremeMapGivesThePlacesOnlyMapPage) {
+  std::vector<uint8_t> map = {0x01, 0x40, 0, 0, 1, 0, 0, 0};  // 16385 x 1
+  map.resize(map.size() + 16385 * 3, 0x80);
+  folder.write("content/data.map", map);
+  testtools::Run r = publish(folder.host("site"));
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(
+      r.out.find("data.map: warning: missing, not a map file, or wider or taller than the program shows "
+                 "(16384 pixels): the map page lists the places only"),
+      std::string::npos)
+      << r.out;
+  EXPECT_FALSE(fs::exists(folder.host("site/pictures/map.png")));
+  EXPECT_NE(readText(folder.host("site/en/map.html")).find("place-1.html"), std::string::npos);
 }
 
 // Times and days the kiosk shows as they stand but a calendar cannot hold: a start that is no time of day
@@ -360,8 +400,16 @@ TEST_F(WebTool, UsageAndFoldersItWillNotReplace) {
   folder.write("mine/letter.txt", webfixture::bytes("keep me"));
   testtools::Run r = publish(folder.host("mine"));
   EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.out.find("is not a site of quellar-web"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("is not an earlier output of quellar-web"), std::string::npos) << r.out;
   EXPECT_EQ(readText(folder.host("mine/letter.txt")), "keep me");
+  // Nor is an earlier site to which a file was added: it is named, and stays.
+  ASSERT_EQ(publish(folder.host("site")).code, 0);
+  folder.write("site/en/notes.txt", webfixture::bytes("mine"));
+  r = publish(folder.host("site"));
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("site: holds en/notes.txt, which quellar-web did not write"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(readText(folder.host("site/en/notes.txt")), "mine");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "platform/system/paths.h"
+#include "tools/common/content_links.h"
+#include "tools/lint/finding.h"
 
 namespace lint {
 
@@ -13,6 +15,18 @@ std::u16string ContentFolder::devicePath(const std::string& file) const {
 bool ContentFolder::exists(const std::string& file) const {
   std::error_code ec;
   return std::filesystem::is_regular_file(hostPath(file), ec);
+}
+
+bool ContentFolder::present(const std::string& file, const std::string& whenMissing,
+                            Findings& findings) const {
+  if (std::string target = toolfile::outsideTarget(folder_, file); !target.empty()) {
+    findings.error(file, "a link to " + plat::printablePath(target) +
+                             ", outside the content folder: the tools do not read it");
+    return false;
+  }
+  if (exists(file)) return true;
+  findings.error(file, "missing: " + whenMissing);
+  return false;
 }
 
 }  // namespace lint

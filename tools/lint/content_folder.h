@@ -6,6 +6,8 @@
 
 namespace lint {
 
+class Findings;
+
 // The program's languages in its order (Russian, English, German) with their file codes.
 constexpr const char* kLanguageCodes[] = {"ru", "en", "ge"};
 constexpr int kLanguages = 3;
@@ -32,6 +34,9 @@ class ContentFolder {
   // The same as the program's readers take it.
   std::u16string devicePath(const std::string& file) const;
   bool exists(const std::string& file) const;
+  // Whether the file is there for the checks to read. When it is missing, reports it with what the
+  // program then does (whenMissing); when a link takes it out of the folder, reports that instead.
+  bool present(const std::string& file, const std::string& whenMissing, Findings& findings) const;
   const std::string& path() const { return folder_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "tools/lint/events_check.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +24,20 @@ bool isTimeRange(const char16_t* text) {
   if (std::sscanf(s.c_str(), "%2d:%2d-%2d:%2d%n", &h1, &m1, &h2, &m2, &length) != 4) return false;
   bool inRange = h1 >= 0 && h1 <= 24 && h2 >= 0 && h2 <= 24 && m1 >= 0 && m1 < 60 && m2 >= 0 && m2 < 60;
   return inRange && static_cast<size_t>(length) == s.size() && s.find(' ') == std::string::npos;
+}
+
+// An id as it should be written: a decimal number of the 32-bit range, nothing before or after it. The
+// program reads any text as a number (no digits as 0, too many as the largest).
+bool isPlainId(const char16_t* text) {
+  const char16_t* c = text + (text[0] == u'-');
+  int64_t value = 0;
+  size_t digits = 0;
+  for (; *c >= u'0' && *c <= u'9'; ++c, ++digits) {
+    value = value * 10 + (*c - u'0');
+    if (value > int64_t(INT32_MAX) + 1) return false;
+  }
+  if (*c || digits == 0) return false;
+  return text[0] == u'-' || value <= INT32_MAX;
 }
 
 class EventsCheck {
@@ -65,6 +80,14 @@ class EventsCheck {
                 const RecordPlace& place) {
     if (!node.attribute(u"id")) {
       findings_.error(file_, node.line(), node.column(), std::string(kind) + " without an id attribute");
+      return false;
+    }
+    if (!isPlainId(node.attribute(u"id"))) {
+      findings_.error(
+          file_, node.line(), node.column(),
+          std::string(kind) + " id \"" + utf8(node.attribute(u"id")) +
+              "\" is not a plain decimal number from -2147483648 to 2147483647: the program reads it as " +
+              std::to_string(id));
       return false;
     }
     auto [it, added] = seen.try_emplace(id, place);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/system/paths.h"
+
 namespace lint {
 
 void Findings::error(const std::string& file, int line, int column, const std::string& message) {
@@ -49,7 +51,7 @@ std::string jsonString(const std::string& s) {
 }  // namespace
 
 std::string formatText(const Finding& finding, const std::string& folder) {
-  std::string place = pathIn(folder, finding.file);
+  std::string place = plat::printablePath(pathIn(folder, finding.file));
   if (finding.line > 0) place += ":" + std::to_string(finding.line) + ":" + std::to_string(finding.column);
   return place + ": " + severityName(finding.severity) + ": " + finding.message;
 }

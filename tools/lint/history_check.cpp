@@ -50,10 +50,7 @@ long firstNonText(const std::vector<unsigned char>& bytes) {
 
 void checkHistoryFile(const ContentFolder& folder, int page, int language, Findings& findings) {
   std::string file = historyFile(page, language);
-  if (!folder.exists(file)) {
-    findings.error(file, "missing: the history page opens empty");
-    return;
-  }
+  if (!folder.present(file, "the history page opens empty", findings)) return;
   std::ifstream in(folder.hostPath(file), std::ios::binary);
   std::vector<unsigned char> bytes(kSampleBytes);
   in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

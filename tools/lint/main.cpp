@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/paths.h"
+#include "tools/common/tool_options.h"
 #include "tools/lint/content_lint.h"
 
 namespace {
@@ -31,14 +33,8 @@ struct Arguments {
 // Options as "--name value" or "--name=value"; false with the problem.
 bool parseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
   for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    size_t eq = arg.find('=');
-    if (arg.starts_with("--") && eq != std::string::npos) {
-      value = arg.substr(eq + 1);
-      arg = arg.substr(0, eq);
-    } else if ((arg == "--display" || arg == "--format") && i + 1 < args.size()) {
-      value = args[++i];
-    }
+    std::string arg, value;
+    toolfile::readOption(args, i, {"--display", "--format"}, arg, value);
     if (arg == "--display") {
       out.display = value;
     } else if (arg == "--format") {
@@ -73,7 +69,7 @@ int main(int argc, char** argv) {
     return usage(problem);
   std::error_code ec;
   if (!std::filesystem::is_directory(arguments.folder, ec))
-    return usage(arguments.folder + " is not a folder");
+    return usage(plat::printablePath(arguments.folder) + " is not a folder");
   lint::Findings findings = lint::lintContent(arguments.folder, arguments.display, profile);
   for (const lint::Finding& f : findings.all()) {
     std::string line =
@@ -82,7 +78,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);  // the findings before the summary, also when both go to one terminal
   if (!arguments.json)
-    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", arguments.folder.c_str(),
+    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", plat::printablePath(arguments.folder).c_str(),
                  profile.name().c_str(), counted(findings.count(lint::Severity::Error), "error").c_str(),
                  counted(findings.count(lint::Severity::Warning), "warning").c_str());
   return findings.empty() ? kClean : kProblems;

@@ -8,10 +8,7 @@
 namespace lint {
 
 std::optional<PictureSize> checkMapFile(const ContentFolder& folder, Findings& findings) {
-  if (!folder.exists(kMapFile)) {
-    findings.error(kMapFile, "missing: the program shows no map");
-    return std::nullopt;
-  }
+  if (!folder.present(kMapFile, "the program shows no map", findings)) return std::nullopt;
   std::error_code ec;
   uint64_t size = std::filesystem::file_size(folder.hostPath(kMapFile), ec);
   uint8_t bytes[kMapHeaderBytes] = {};
@@ -39,12 +36,14 @@ std::optional<PictureSize> checkMapFile(const ContentFolder& folder, Findings& f
                                    " bytes; the file has " + std::to_string(size) +
                                    ": the program shows no map");
       return std::nullopt;
+    case MapHeaderError::Overlong:
+      findings.error(kMapFile, "the file has " + std::to_string(size - kMapHeaderBytes - header.pixelBytes) +
+                                   " bytes after the " + picture +
+                                   " picture its header gives: the program shows no map");
+      return std::nullopt;
     case MapHeaderError::None:
       break;
   }
-  if (size > kMapHeaderBytes + header.pixelBytes)
-    findings.warning(kMapFile, "the file has " + std::to_string(size - kMapHeaderBytes - header.pixelBytes) +
-                                   " bytes after the " + picture + " picture its header gives");
   return PictureSize{static_cast<int>(header.width), static_cast<int>(header.height)};
 }
 

@@ -158,10 +158,7 @@ class FitCheck {
 
 PictureSizes checkPictures(const ContentFolder& folder, const DisplayProfile& profile, Findings& findings) {
   PictureSizes sizes;
-  if (!folder.exists(kImageStore)) {
-    findings.error(kImageStore, "missing: the program shows no pictures");
-    return sizes;
-  }
+  if (!folder.present(kImageStore, "the program shows no pictures", findings)) return sizes;
   ImageCache* cache = ImageCache::instance();
   cache->open(folder.devicePath(kImageStore).c_str());
   if (!cache->module()) {

@@ -44,10 +44,7 @@ std::string utf8(const char16_t* text) {
 }
 
 XmlNode readContentXml(const ContentFolder& folder, const std::string& file, Findings& findings) {
-  if (!folder.exists(file)) {
-    findings.error(file, "missing: the program finds nothing to read here");
-    return XmlNode();
-  }
+  if (!folder.present(file, "the program finds nothing to read here", findings)) return XmlNode();
   XmlParseResult result;
   result.elementPositions = true;
   XmlNode top = XmlReader::parseFile(folder.devicePath(file).c_str(), &result);

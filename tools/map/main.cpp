@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/paths.h"
 #include "tools/map/map_convert.h"
 
 namespace {
@@ -40,15 +41,15 @@ int main(int argc, char** argv) {
   bool toMap = looksLikePicture(input);
   bool read = toMap ? mapfile::readPicture(input, picture, error) : mapfile::readMap(input, picture, error);
   if (!read) {
-    std::fprintf(stderr, "quellar-map: %s: %s\n", input.c_str(), error.c_str());
+    std::fprintf(stderr, "quellar-map: %s: %s\n", plat::printablePath(input).c_str(), error.c_str());
     return 1;
   }
   bool written =
       toMap ? mapfile::writeMap(output, picture, error) : mapfile::writePng(output, picture, error);
   if (!written) {
-    std::fprintf(stderr, "quellar-map: %s: %s\n", output.c_str(), error.c_str());
+    std::fprintf(stderr, "quellar-map: %s: %s\n", plat::printablePath(output).c_str(), error.c_str());
     return 1;
   }
-  std::printf("quellar-map: %s: %dx%d\n", output.c_str(), picture.width, picture.height);
+  std::printf("quellar-map: %s: %dx%d\n", plat::printablePath(output).c_str(), picture.width, picture.height);
   return 0;
 }

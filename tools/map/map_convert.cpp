@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <filesystem>
@@ -24,17 +25,27 @@ bool fail(std::string& error, const std::string& reason) {
   return false;
 }
 
-bool readAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+// The size of the regular file at path; false with the reason.
+bool sizeOf(const std::string& path, uintmax_t& size, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return fail(error, "no such file");
-  uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec) return fail(error, "cannot read the file");
+  size = std::filesystem::file_size(path, ec);
+  return !ec || fail(error, "cannot read the file");
+}
+
+bool readAll(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+  uintmax_t size = 0;
+  if (!sizeOf(path, size, error)) return false;
   if (size > kMaxInput) return fail(error, "the file is larger than 1 GiB");
   std::ifstream in(path, std::ios::binary);
   bytes.resize(static_cast<size_t>(size));
   if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
     return fail(error, "cannot read the file");
   return true;
+}
+
+std::string sides(const MapHeader& header) {
+  return std::to_string(header.width) + "x" + std::to_string(header.height);
 }
 
 void putLe32(std::ofstream& out, uint32_t v) {
@@ -68,9 +79,14 @@ bool runPngWrite(PngWrite& s) {
 
 bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
   out = plat::Picture();
-  std::vector<uint8_t> bytes;
-  if (!readAll(path, bytes, error)) return false;
-  MapHeader header = readMapHeader(bytes.data(), bytes.size());
+  uintmax_t size = 0;
+  if (!sizeOf(path, size, error)) return false;
+  // The header and the file's size decide before the pixels are read.
+  std::ifstream in(path, std::ios::binary);
+  uint8_t bytes[kMapHeaderBytes] = {};
+  if (!in.read(reinterpret_cast<char*>(bytes), std::min<std::streamsize>(sizeof bytes, size)))
+    return fail(error, "cannot read the file");
+  MapHeader header = readMapHeader(bytes, size);
   uint64_t need = kMapHeaderBytes + header.pixelBytes;
   switch (header.error) {
     case MapHeaderError::None:
@@ -80,15 +96,22 @@ bool readMap(const std::string& path, plat::Picture& out, std::string& error) {
     case MapHeaderError::NotPositive:
       return fail(error, "width and height must be above 0");
     case MapHeaderError::TooLarge:
-      return fail(error, "the picture is too large (" + std::to_string(header.width) + "x" +
-                             std::to_string(header.height) + ")");
+      return fail(error, "the picture is too large (" + sides(header) + ")");
     case MapHeaderError::Truncated:
       return fail(error, "the file is shorter than its header says (" + std::to_string(need) + " bytes for " +
-                             std::to_string(header.width) + "x" + std::to_string(header.height) + ")");
+                             sides(header) + ")");
+    case MapHeaderError::Overlong:
+      return fail(error, "the file is longer than its header says (" + std::to_string(need) + " bytes for " +
+                             sides(header) + ")");
+  }
+  if (header.pixelBytes > kMaxInput) return fail(error, "the picture is larger than 1 GiB");
+  out.pixels.resize(static_cast<size_t>(header.pixelBytes));
+  if (!in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(header.pixelBytes))) {
+    out = plat::Picture();
+    return fail(error, "cannot read the file");
   }
   out.width = static_cast<int>(header.width);
   out.height = static_cast<int>(header.height);
-  out.pixels.assign(bytes.begin() + kMapHeaderBytes, bytes.begin() + static_cast<ptrdiff_t>(need));
   return true;
 }
 

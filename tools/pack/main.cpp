@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/system/paths.h"
 #include "tools/common/replace_file.h"
 #include "tools/pack/pack_source.h"
 #include "tools/pack/pe_writer.h"
@@ -30,7 +31,7 @@ int list(const std::string& file) {
   std::vector<pack::StoreEntry> entries;
   std::string error;
   if (!pack::listStore(file, entries, error)) {
-    std::fprintf(stderr, "quellar-pack: %s: %s\n", file.c_str(), error.c_str());
+    std::fprintf(stderr, "quellar-pack: %s: %s\n", plat::printablePath(file).c_str(), error.c_str());
     return kBadInput;
   }
   int status = kOk;
@@ -39,8 +40,8 @@ int list(const std::string& file) {
     std::string pixels = e.width ? std::to_string(e.width) + "x" + std::to_string(e.height) : "-";
     std::printf("%-8s %-6s %11s %10zu\n", e.name.c_str(), e.format.c_str(), pixels.c_str(), e.bytes);
     if (!e.problem.empty()) {
-      std::fprintf(stderr, "quellar-pack: %s: picture %s: %s\n", file.c_str(), e.name.c_str(),
-                   e.problem.c_str());
+      std::fprintf(stderr, "quellar-pack: %s: picture %s: %s\n", plat::printablePath(file).c_str(),
+                   e.name.c_str(), e.problem.c_str());
       status = kBadInput;
     }
   }
@@ -66,15 +67,16 @@ int packStore(const std::string& source, const std::string& output, uint16_t mac
   uint64_t total = 0;
   for (const pack::Resource& r : pictures) total += r.bytes.size() + 64;
   if (total > (uint64_t(1) << 31)) {
-    std::fprintf(stderr, "quellar-pack: %s: the pictures come to more than 2 GiB\n", source.c_str());
+    std::fprintf(stderr, "quellar-pack: %s: the pictures come to more than 2 GiB\n",
+                 plat::printablePath(source).c_str());
     return kBadInput;
   }
   size_t count = pictures.size();
   if (!writeStore(output, pack::writeResourceModule(std::move(pictures), machine))) {
-    std::fprintf(stderr, "quellar-pack: %s: cannot write the file\n", output.c_str());
+    std::fprintf(stderr, "quellar-pack: %s: cannot write the file\n", plat::printablePath(output).c_str());
     return kBadInput;
   }
-  std::printf("quellar-pack: %s: %zu pictures\n", output.c_str(), count);
+  std::printf("quellar-pack: %s: %zu pictures\n", plat::printablePath(output).c_str(), count);
   return kOk;
 }
 

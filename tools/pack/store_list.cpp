@@ -6,6 +6,7 @@
 #include "platform/formats/code_page.h"
 #include "platform/formats/pe_resources.h"
 #include "platform/formats/picture_decode.h"
+#include "platform/module/module.h"
 #include "platform/system/paths.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
@@ -46,12 +47,17 @@ BOOL listOne(HMODULE module, LPCWSTR type, LPWSTR name, LONG_PTR param) {
   return TRUE;
 }
 
+std::string tooLarge() {
+  return "the file is larger than " + std::to_string(plat::maxModuleBytes() >> 20) +
+         " MiB, the most a store may be (QUELLAR_MAX_STORE_MIB)";
+}
+
 // LoadLibrary says only that the file is no module; the reader itself says why.
 std::string whyNotModule(const std::string& hostPath) {
   std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
   if (!in) return "cannot read the file";
   std::streamoff size = in.tellg();
-  if (size > (std::streamoff(256) << 20)) return "not a module with pictures";
+  if (static_cast<uint64_t>(size) > plat::maxModuleBytes()) return tooLarge();
   std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return "cannot read the file";
@@ -70,7 +76,9 @@ bool listStore(const std::string& hostPath, std::vector<StoreEntry>& out, std::s
   HMODULE module = LoadLibrary(path.c_str());
   if (!module) {
     DWORD code = GetLastError();
-    error = code == ERROR_BAD_EXE_FORMAT ? whyNotModule(hostPath) : "cannot open the file";
+    error = code == ERROR_BAD_EXE_FORMAT   ? whyNotModule(hostPath)
+            : code == ERROR_FILE_TOO_LARGE ? tooLarge()
+                                           : "cannot open the file";
     return false;
   }
   Listing listing{module, &out};

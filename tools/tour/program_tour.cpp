@@ -63,6 +63,14 @@ std::vector<TourContent> contentOfEveryLanguage(lint::ProgramSession& program) {
   return content;
 }
 
+// At most count of the events, evenly spread over the list (which is in the order of the day lists).
+void sampleEvents(std::vector<int32_t>& events, size_t count) {
+  if (count == 0 || events.size() <= count) return;
+  std::vector<int32_t> sample;
+  for (size_t i = 0; i < count; ++i) sample.push_back(events[i * events.size() / count]);
+  events = std::move(sample);
+}
+
 }  // namespace
 
 bool runTour(const TourRun& run, const std::function<void(size_t, size_t)>& progress,
@@ -71,7 +79,9 @@ bool runTour(const TourRun& run, const std::function<void(size_t, size_t)>& prog
   for (const char* code : lint::kLanguageCodes) std::filesystem::create_directories(run.out + "/" + code);
   lint::ProgramSession program;
   if (!program.start(run.content, run.display, error)) return false;
-  std::vector<TourStop> stops = tourStops(contentOfEveryLanguage(program));
+  std::vector<TourContent> content = contentOfEveryLanguage(program);
+  for (TourContent& language : content) sampleEvents(language.events, run.events);
+  std::vector<TourStop> stops = tourStops(content);
   std::vector<plat::ScriptCommand> commands;
   for (const TourStop& stop : stops) addStop(stop, run, shots, stops.size(), progress, commands);
   for (size_t i = 0; i < commands.size(); ++i) commands[i].line = static_cast<int>(i + 1);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "content/string_table.h"
 #include "platform/formats/code_page.h"
@@ -107,10 +108,18 @@ void readCatalogue(const std::string& path, FestivalContent& content, std::vecto
     catalog->selectEvents(-1, day, content.selections[{-1, day}]);
   for (const Place& place : content.places)
     catalog->selectEvents(place.id, -1, content.selections[{place.id, -1}]);
+  // Records of one id would share one page of the site.
+  std::set<int32_t> placeIds;
+  for (const Place& place : content.places)
+    if (!placeIds.insert(place.id).second)
+      problems.push_back(error(path, 0, 0,
+                               "two places have the id " + std::to_string(place.id) +
+                                   ": both would be the page place-" + std::to_string(place.id) + ".html"));
   for (int32_t id : content.eventIds) {
     if (content.events.count(id)) {
-      problems.push_back(warning(
-          path, "two events have the id " + std::to_string(id) + ": both list entries show the first"));
+      problems.push_back(error(path, 0, 0,
+                               "two events have the id " + std::to_string(id) +
+                                   ": both would be the page event-" + std::to_string(id) + ".html"));
       continue;
     }
     const Event* event = catalog->findEvent(id);

@@ -1,7 +1,6 @@
 // quellar-web: writes the festival's static site (a folder per language) and its iCalendar files from
 // a content folder, reading it through the program's own readers. Exit codes: 0 done, 1 bad input (the
 // output folder is left as it was), 2 wrong usage.
-#include <stdlib.h>
 
 #include <cstdio>
 #include <ctime>
@@ -9,7 +8,10 @@
 #include <string>
 
 #include "content/image_cache.h"
+#include "platform/device/limits.h"
 #include "platform/system/paths.h"
+#include "tools/common/content_links.h"
+#include "tools/common/output_folder.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_writer.h"
 
@@ -18,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
 constexpr size_t kMaxMessages = 50;
-constexpr char kMark[] = ".quellar-web";
+constexpr char kTool[] = "quellar-web";
 
 int usage(FILE* to, int code) {
   std::fputs(
@@ -73,61 +75,25 @@ void readPictures(const std::string& folder, web::Festival& festival, std::vecto
   ImageCache::destroyInstance();
   const std::string map = folder + "/data.map";
   if (!web::mapPicture(map, festival.map))
-    problems.push_back(web::warning(map, "missing or not a map file: the map page lists the places only"));
-}
-
-// An existing output folder is replaced only when it is empty or a site this tool wrote.
-bool replaceable(const std::string& output) {
-  std::error_code ec;
-  if (!fs::exists(output, ec)) return true;
-  if (!fs::is_directory(output, ec)) return false;
-  return fs::is_empty(output, ec) || fs::exists(output + "/" + kMark, ec);
-}
-
-// A new empty folder beside output, named after it, for the site being made or the one it replaces.
-std::string folderBeside(const std::string& output, const char* what) {
-  fs::path target = fs::absolute(output);
-  std::string pattern =
-      (target.parent_path() / ("." + target.filename().string() + "." + what + "-XXXXXX")).string();
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
-// Moves the finished site into place; the old one goes only once the new one is there.
-bool install(const std::string& made, const std::string& output) {
-  std::error_code ec;
-  if (!fs::exists(output, ec)) {
-    fs::rename(made, output, ec);
-    return !ec;
-  }
-  const std::string old = folderBeside(output, "old");
-  if (old.empty()) return false;
-  fs::rename(output, old, ec);  // onto the empty folder
-  if (ec) {
-    fs::remove(old, ec);
-    return false;
-  }
-  fs::rename(made, output, ec);
-  if (ec) {
-    fs::rename(old, output, ec);
-    return false;
-  }
-  fs::remove_all(old, ec);
-  return true;
+    problems.push_back(web::warning(
+        map, "missing, not a map file, or wider or taller than the program shows (" +
+                 std::to_string(plat::kMaxBitmapSide) + " pixels): the map page lists the places only"));
 }
 
 int publish(const std::string& folder, std::string output) {
   while (output.size() > 1 && output.back() == '/') output.pop_back();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    std::fprintf(stderr, "quellar-web: %s: not a folder\n", folder.c_str());
+    std::fprintf(stderr, "quellar-web: %s: not a folder\n", plat::printablePath(folder).c_str());
     return kBadInput;
   }
-  if (!replaceable(output)) {
-    std::fprintf(stderr,
-                 "quellar-web: %s: exists and is not a site of quellar-web; give a new or empty folder\n",
-                 output.c_str());
+  if (std::vector<std::string> links = toolfile::linksLeaving(folder); !links.empty()) {
+    for (const std::string& link : links) std::fprintf(stderr, "quellar-web: %s: not read\n", link.c_str());
+    std::fprintf(stderr, "quellar-web: nothing written\n");
+    return kBadInput;
+  }
+  if (std::string why = toolfile::whyNotReplaceable(output, kTool); !why.empty()) {
+    std::fprintf(stderr, "quellar-web: %s\n", why.c_str());
     return kBadInput;
   }
   std::vector<web::Problem> problems;
@@ -159,18 +125,23 @@ int publish(const std::string& folder, std::string output) {
   if (!festival.conf.geo.known())
     std::printf("quellar-web: no map_point pair in festival.conf: no geographic positions of the places\n");
 
-  const std::string made = folderBeside(output, "new");
+  const std::string made = toolfile::folderBeside(output, "new");
   bool written = !made.empty() && web::writeSite(made, festival, problems, [](const std::string& line) {
     std::printf("quellar-web: %s\n", line.c_str());
     std::fflush(stdout);
   });
   report(problems);
-  if (!written || !install(made, output)) {
+  std::string message;
+  if (!written || !toolfile::writeManifest(made, kTool) ||
+      !toolfile::installFolder(made, output, kTool, message)) {
     if (!made.empty()) fs::remove_all(made, ec);
-    std::fprintf(stderr, "quellar-web: %s: cannot write the site\n", output.c_str());
+    std::fprintf(stderr, "quellar-web: %s: cannot write the site%s\n", plat::printablePath(output).c_str(),
+                 message.empty() ? "" : (": " + message).c_str());
     return kBadInput;
   }
-  std::printf("quellar-web: %s: written; open %s/index.html\n", output.c_str(), output.c_str());
+  if (!message.empty()) std::fprintf(stderr, "quellar-web: %s\n", message.c_str());
+  std::printf("quellar-web: %s: written; open %s/index.html\n", plat::printablePath(output).c_str(),
+              plat::printablePath(output).c_str());
   return kOk;
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/system/paths.h"
+
 namespace web {
 
 std::string formatProblem(const Problem& p) {
-  std::string out = p.file;
+  std::string out = plat::printablePath(p.file);
   if (p.line > 0) out += ":" + std::to_string(p.line) + ":" + std::to_string(p.column);
   return out + ": " + (p.warning ? "warning: " : "") + p.message;
 }

@@ -31,6 +31,8 @@ bool mapPicture(const std::string& path, plat::Picture& out) {
   MapImage image;
   if (!image.open(plat::devicePath(path).c_str())) return false;
   const int width = image.width(), height = image.height();
+  // Beyond the device's bitmaps the program shows no map either, and PNG writers refuse such sides.
+  if (width > plat::kMaxBitmapSide || height > plat::kMaxBitmapSide) return false;
   if (int64_t(width) * height > plat::kMaxPicturePixels) return false;
   // The reader copies into bottom-up rows of a multiple of 4 pixels, as a surface holds them.
   const size_t stride = (size_t(width) + 3) / 4 * 4 * 3;

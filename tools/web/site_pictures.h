@@ -15,7 +15,8 @@ namespace web {
 // The picture of id in the store; false when the store lacks it or it does not decode.
 bool storePicture(HMODULE store, int id, plat::Picture& out);
 
-// The map file at path (a host path); false when the map reader refuses it.
+// The map file at path (a host path); false when the map reader refuses it or the program would not
+// show it (a side beyond the device's bitmaps).
 bool mapPicture(const std::string& path, plat::Picture& out);
 
 // Draws marker centred on (x, y) of map, its magenta pixels left out, clipped to the map.

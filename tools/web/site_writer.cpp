@@ -102,7 +102,6 @@ class SiteWriter {
   bool write(const std::function<void(const std::string&)>& progress) {
     writeFile("style.css", siteStylesheet());
     writeFile("favourites.js", favouritesScript());
-    writeFile(".quellar-web", "This folder is written by quellar-web and replaced whole by its next run.\n");
     writePictures();
     writeRootIndex();
     if (!festival_.conf.baseUrl.empty()) {
