@@ -8,25 +8,27 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/command_line.h"
 #include "tools/lint/content_lint.h"
 #include "tools/tour/contact_sheet.h"
 #include "tools/tour/program_tour.h"
 
 namespace {
 
-constexpr int kDone = 0, kFailed = 1, kUsage = 2;
+constexpr int kDone = toolargs::kExitOk, kFailed = toolargs::kExitBadInput;
 
-constexpr char kUsageText[] =
-    "usage: quellar-tour [--display qvga|vga|wvga|kiosk|WxH@DPI] DIR OUT\n"
+constexpr toolargs::Option kOptions[] = {
+    {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"}};
+
+constexpr toolargs::Tool kTool = {
+    "quellar-tour",
+    "[OPTION]... DIR OUT",
     "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
-    "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top (default\n"
-    "display vga).\n";
-
-int usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "quellar-tour: %s\n", problem.c_str());
-  std::fputs(kUsageText, stderr);
-  return kUsage;
-}
+    "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top.",
+    kOptions,
+    2,
+    2,
+    "Exit status: 0 the tour is made (whatever the lint found), 1 it could not be made, 2 wrong usage."};
 
 // "tour: 12/33 screens", rewritten in place on a terminal.
 void showProgress(size_t done, size_t all) {
@@ -39,30 +41,18 @@ void showProgress(size_t done, size_t all) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsageText, stdout);
-    return kDone;
-  }
-  std::string display = "vga";
-  std::vector<std::string> folders;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--display" && i + 1 < args.size()) {
-      display = args[++i];
-    } else if (args[i].starts_with("--display=")) {
-      display = args[i].substr(10);
-    } else if (args[i].starts_with("-")) {
-      return usage("unexpected argument '" + args[i] + "'");
-    } else {
-      folders.push_back(args[i]);
-    }
-  }
-  if (folders.size() != 2) return usage("expected a content folder and an output folder");
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  const std::string display = args.value("--display", "vga");
+  const std::vector<std::string>& folders = args.operands;
   lint::DisplayProfile profile;
   std::string error;
-  if (!lint::parseDisplay(display, profile, error)) return usage(error);
+  if (!lint::parseDisplay(display, profile, error)) return toolargs::usageError(kTool, error);
   std::error_code ec;
-  if (!std::filesystem::is_directory(folders[0], ec)) return usage(folders[0] + " is not a folder");
+  if (!std::filesystem::is_directory(folders[0], ec)) {
+    std::fprintf(stderr, "quellar-tour: %s: not a folder\n", folders[0].c_str());
+    return kFailed;
+  }
   std::filesystem::create_directories(folders[1], ec);
   if (ec) {
     std::fprintf(stderr, "quellar-tour: %s: cannot make the folder\n", folders[1].c_str());

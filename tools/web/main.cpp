@@ -10,27 +10,29 @@
 
 #include "content/image_cache.h"
 #include "platform/system/paths.h"
+#include "tools/common/command_line.h"
 #include "tools/web/site_pictures.h"
 #include "tools/web/site_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
 constexpr size_t kMaxMessages = 50;
 constexpr char kMark[] = ".quellar-web";
 
-int usage(FILE* to, int code) {
-  std::fputs(
-      "usage: quellar-web CONTENT OUTPUT\n"
-      "CONTENT is a content folder (resources.dat, data.map, data/, festival.conf); OUTPUT is the folder\n"
-      "the site is written to, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
-      "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
-      "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is that of\n"
-      "the next festival and the time zone Europe/Moscow.\n",
-      to);
-  return code;
-}
+constexpr toolargs::Tool kTool = {
+    "quellar-web",
+    "CONTENT OUTPUT",
+    "Writes the festival's site from the content folder CONTENT (resources.dat, data.map, data/,\n"
+    "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
+    "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
+    "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is that of\n"
+    "the next festival and the time zone Europe/Moscow.",
+    {},
+    2,
+    2,
+    "Exit status: 0 written, 1 bad input (OUTPUT is left as it was), 2 wrong usage."};
 
 void report(std::vector<web::Problem>& problems) {
   std::fflush(stdout);
@@ -170,8 +172,7 @@ int publish(const std::string& folder, std::string output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
-  return publish(args[0], args[1]);
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  return publish(args.operands[0], args.operands[1]);
 }
