@@ -128,6 +128,11 @@ bool publishContent(const std::string& source, const std::string& livePath, cons
   std::string pattern = (live.parent_path() / (hiddenPrefix(live) + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) return error = live.parent_path().string() + ": cannot make a folder", false;
   const fs::path incoming = pattern;
+  // mkdtemp makes it the owner's alone; the kiosk runs as a user of its own and must read it.
+  fs::permissions(incoming,
+                  fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                      fs::perms::others_read | fs::perms::others_exec,
+                  ec);
   const fs::path made =
       live.parent_path() / (live.filename().string() + "." + std::to_string(nextVersion(live)));
   if (!copyTree(source, incoming, progress, error)) {
