@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (as root; otherwise prints the line to run),
-# then configures and builds out of tree in build/. Quick when nothing changed.
+# then configures and builds out of tree in build/: everything, or only the targets QUELLAR_TARGETS
+# names. Quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
-  chromium libical-dev tzdata)
+  chromium libical-dev tzdata help2man desktop-file-utils appstream lintian systemd cage xwayland grim)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -38,4 +39,5 @@ if [ ! -f "$build/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$args" ]
   cmake -S . -B "$build" $args
   echo "$args" >"$stamp"
 fi
-cmake --build "$build" -j "$(nproc)"
+# shellcheck disable=SC2086  # the targets are words
+cmake --build "$build" -j "$(nproc)" ${QUELLAR_TARGETS:+--target $QUELLAR_TARGETS}
