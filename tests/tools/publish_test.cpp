@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
@@ -83,6 +84,34 @@ TEST_F(PublishTest, RefusesBadSourcesAndTargets) {
   testtools::Run first = run(tool("quellar-publish"), {"--rollback", folder / "none/content"});
   EXPECT_EQ(first.code, 1);
   EXPECT_NE(first.out.find("not a link"), std::string::npos) << first.out;
+}
+
+// A kiosk running on the live link while two publishes swap it (and remove the version it started on)
+// keeps running, and reads the new content when it switches its language.
+TEST_F(PublishTest, AKioskRunsOnWhileContentIsPublished) {
+  ASSERT_EQ(run(tool("quellar-publish"), {source("first", "first"), live()}).code, 0);
+  const std::string script =
+      folder.write("kiosk.script",
+                   "wait 5000\n"
+                   "sleep 3000\n"
+                   "tap 400 196\n"
+                   "softkey right\nkey up\nkey up\nkey up\nkey up\nkey right\nkey down\n"
+                   "key return\n"
+                   "windows " +
+                       (folder / "windows.json") + "\n");
+  testtools::Run kiosk;
+  std::thread running([&] {
+    kiosk = run(std::string(QUELLAR_BINARY_DIR) + "/app/quellar",
+                {"--headless", "--display", "kiosk", "--content", live(), "--config", folder / "config",
+                 "--script", script});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  for (const char* mark : {"second", "third"})
+    EXPECT_EQ(run(tool("quellar-publish"), {source(mark, mark), live()}).code, 0);
+  running.join();
+  EXPECT_EQ(kiosk.code, 0) << kiosk.out;
+  EXPECT_NE(support::readText(folder / "windows.json").find("\"windows\""), std::string::npos);
+  EXPECT_FALSE(fs::exists(folder / "var/content.1"));
 }
 
 // The publisher names every file it copies; once the pipe is full it waits on it, in the middle of its
