@@ -32,7 +32,7 @@ struct Tool {
   const char* name;         // "quellar-lint"
   const char* synopsis;     // what follows the name on the usage line; more lines after '\n'
   const char* description;  // a paragraph after the usage line
-  std::span<const Option> options;
+  std::span<const Option> options = {};
   size_t minOperands = 0;
   size_t maxOperands = 0;
   const char* epilogue = "";  // more paragraphs after the options ("Exit status: ...")

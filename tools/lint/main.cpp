@@ -15,14 +15,15 @@ constexpr toolargs::Option kOptions[] = {
     {"--format", "FORMAT", "text (file:line:col: message) or json (JSON lines)"}};
 
 constexpr toolargs::Tool kTool = {
-    "quellar-lint",
-    "[OPTION]... DIR",
-    "Checks the content folder DIR (resources.dat, data.map, data/) for the screen it is made for\n"
-    "and reports every problem as file:line:col: error|warning: message.",
-    kOptions,
-    1,
-    1,
-    "Exit status: 0 clean, 1 problems found or DIR unreadable, 2 wrong usage."};
+    .name = "quellar-lint",
+    .synopsis = "[OPTION]... DIR",
+    .description =
+        "Checks the content folder DIR (resources.dat, data.map, data/) for the screen it is made for\n"
+        "and reports every problem as file:line:col: error|warning: message.",
+    .options = kOptions,
+    .minOperands = 1,
+    .maxOperands = 1,
+    .epilogue = "Exit status: 0 clean, 1 problems found or DIR unreadable, 2 wrong usage."};
 
 std::string counted(size_t n, const std::string& what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");

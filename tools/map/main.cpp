@@ -20,16 +20,16 @@ bool looksLikePicture(const std::string& path) {
 }
 
 constexpr toolargs::Tool kTool = {
-    "quellar-map",
-    "INPUT.png OUTPUT.map\nINPUT.map OUTPUT.png",
-    "Converts a picture (PNG) to the map file data.map, or a map file back to PNG; the direction\n"
-    "follows the input.\n"
-    "A map has no transparency: transparent and part-transparent picture pixels are composited over\n"
-    "white. The picture must fit the device's bitmaps (16384 pixels a side at most).",
-    {},
-    2,
-    2,
-    "Exit status: 0 done, 1 bad input, 2 wrong usage."};
+    .name = "quellar-map",
+    .synopsis = "INPUT.png OUTPUT.map\nINPUT.map OUTPUT.png",
+    .description =
+        "Converts a picture (PNG) to the map file data.map, or a map file back to PNG; the direction\n"
+        "follows the input.\n"
+        "A map has no transparency: transparent and part-transparent picture pixels are composited over\n"
+        "white. The picture must fit the device's bitmaps (16384 pixels a side at most).",
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 done, 1 bad input, 2 wrong usage."};
 
 }  // namespace
 

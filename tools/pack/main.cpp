@@ -22,14 +22,15 @@ constexpr toolargs::Option kOptions[] = {
     {"--list", nullptr, "list the ids, formats and sizes of the store FILE"}};
 
 constexpr toolargs::Tool kTool = {
-    "quellar-pack",
-    "[--machine arm|x86] SOURCE OUTPUT\n--list FILE",
-    "Writes the image store OUTPUT (resources.dat) from SOURCE, a folder of pictures named by id\n"
-    "(106.png, 107.gif, 108.jpg, 109.bmp) or a manifest of lines \"ID PATH\".",
-    kOptions,
-    1,
-    2,
-    "Exit status: 0 done, 1 bad input, 2 wrong usage."};
+    .name = "quellar-pack",
+    .synopsis = "[--machine arm|x86] SOURCE OUTPUT\n--list FILE",
+    .description =
+        "Writes the image store OUTPUT (resources.dat) from SOURCE, a folder of pictures named by id\n"
+        "(106.png, 107.gif, 108.jpg, 109.bmp) or a manifest of lines \"ID PATH\".",
+    .options = kOptions,
+    .minOperands = 1,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 done, 1 bad input, 2 wrong usage."};
 
 int list(const std::string& file) {
   std::vector<pack::StoreEntry> entries;

@@ -20,17 +20,18 @@ constexpr toolargs::Option kOptions[] = {
     {"--verbose", nullptr, "name every file as it is copied"}};
 
 constexpr toolargs::Tool kTool = {
-    "quellar-publish",
-    "[OPTION]... SOURCE [TARGET]\n--rollback [TARGET]",
-    "Lints the content folder SOURCE and, when it has no errors, copies it into a new version beside\n"
-    "TARGET (default /var/lib/quellar/content), then makes TARGET, a symbolic link, point at it in one\n"
-    "atomic rename. A failed or interrupted publish leaves TARGET as it was. The version before stays\n"
-    "for --rollback; older ones are removed. A kiosk told with --signal restarts on the new content\n"
-    "at its next return to the start screen.",
-    kOptions,
-    0,
-    2,
-    "Exit status: 0 published, 1 bad input (lint errors, TARGET not a link), 2 wrong usage."};
+    .name = "quellar-publish",
+    .synopsis = "[OPTION]... SOURCE [TARGET]\n--rollback [TARGET]",
+    .description =
+        "Lints the content folder SOURCE and, when it has no errors, copies it into a new version beside\n"
+        "TARGET (default /var/lib/quellar/content), then makes TARGET, a symbolic link, point at it in one\n"
+        "atomic rename. A failed or interrupted publish leaves TARGET as it was. The version before stays\n"
+        "for --rollback; older ones are removed. A kiosk told with --signal restarts on the new content\n"
+        "at its next return to the start screen.",
+    .options = kOptions,
+    .minOperands = 0,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 published, 1 bad input (lint errors, TARGET not a link), 2 wrong usage."};
 
 int failed(const std::string& error) {
   std::fprintf(stderr, "quellar-publish: %s\n", error.c_str());

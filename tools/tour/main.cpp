@@ -21,14 +21,16 @@ constexpr toolargs::Option kOptions[] = {
     {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"}};
 
 constexpr toolargs::Tool kTool = {
-    "quellar-tour",
-    "[OPTION]... DIR OUT",
-    "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
-    "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top.",
-    kOptions,
-    2,
-    2,
-    "Exit status: 0 the tour is made (whatever the lint found), 1 it could not be made, 2 wrong usage."};
+    .name = "quellar-tour",
+    .synopsis = "[OPTION]... DIR OUT",
+    .description =
+        "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
+        "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top.",
+    .options = kOptions,
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue =
+        "Exit status: 0 the tour is made (whatever the lint found), 1 it could not be made, 2 wrong usage."};
 
 // "tour: 12/33 screens", rewritten in place on a terminal.
 void showProgress(size_t done, size_t all) {

@@ -22,17 +22,17 @@ constexpr size_t kMaxMessages = 50;
 constexpr char kMark[] = ".quellar-web";
 
 constexpr toolargs::Tool kTool = {
-    "quellar-web",
-    "CONTENT OUTPUT",
-    "Writes the festival's site from the content folder CONTENT (resources.dat, data.map, data/,\n"
-    "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
-    "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
-    "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is that of\n"
-    "the next festival and the time zone Europe/Moscow.",
-    {},
-    2,
-    2,
-    "Exit status: 0 written, 1 bad input (OUTPUT is left as it was), 2 wrong usage."};
+    .name = "quellar-web",
+    .synopsis = "CONTENT OUTPUT",
+    .description =
+        "Writes the festival's site from the content folder CONTENT (resources.dat, data.map, data/,\n"
+        "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the pages and\n"
+        "the calendars programme.ics, programme-DD.ics and event-ID.ics.\n"
+        "festival.conf holds \"year = 2027\" and \"timezone = Europe/Moscow\"; without it the year is\n"
+        "that of the next festival and the time zone Europe/Moscow.",
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 written, 1 bad input (OUTPUT is left as it was), 2 wrong usage."};
 
 void report(std::vector<web::Problem>& problems) {
   std::fflush(stdout);
