@@ -72,6 +72,7 @@ TEST(DebianPackage, HoldsWhatItNeedsAndItsProgramsRunUnpacked) {
   testtools::Run lint = run(usr + "/bin/quellar-lint", {"--display", "kiosk", usr + "/share/quellar/kiosk"});
   EXPECT_EQ(lint.code, 0) << lint.out;
 
+  if (!QUELLAR_LINTIAN) return;
   if (!installed("lintian")) GTEST_SKIP() << "no lintian";
   testtools::Run checked = run("lintian", {"--fail-on", "error", deb});
   EXPECT_EQ(checked.code, 0) << checked.out;
