@@ -27,17 +27,25 @@ namespace {
 // Exit codes of a run that never reached the program.
 constexpr int kBadOption = 2;
 constexpr int kScriptFailure = 3;  // the headless display's script could not be read or parsed
-constexpr int kNoDisplay = 1;
+constexpr int kBadStart = 1;       // a content folder that is not one, no display to open
+
+// Whether the last start failed at the headless display, which reads its script when it opens.
+bool scriptFailed = false;
 
 const char* kUsage =
-    "device options:\n"
+    "Options (the device's; the program has none of its own):\n"
     "  --display WxH[@DPI] | qvga | vga | wvga | kiosk   the device screen (default vga: 480x640@192; WxH\n"
     "                       alone is 96 DPI)\n"
     "  --content DIR        the content folder\n"
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
-    "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n";
+    "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n"
+    "  -h, --help           show this help and exit\n"
+    "  --version            show the version and exit\n"
+    "\n"
+    "Exit status: the program's own; before it runs, 1 a start that failed (the content folder, no\n"
+    "display), 2 a bad option, 3 a headless script that cannot be read or has a bad line.\n";
 
 std::string programName(const Options& o) {
   std::string name = std::filesystem::path(o.exe).filename().string();
@@ -86,7 +94,10 @@ bool openDisplay(const Options& options, std::string& error) {
   display.zoom = options.zoom;
   display.fullscreen = options.fullscreen;
   display.script = options.script;
-  if (!driver->open(display, error)) return false;
+  if (!driver->open(display, error)) {
+    scriptFailed = options.headless;
+    return false;
+  }
   if (driver->width() <= 0 || driver->height() <= 0 || driver->dpi() <= 0) {
     error = "the display opened without a usable screen";
     return false;
@@ -157,17 +168,26 @@ void stop() {
     if (it->stop) it->stop();
 }
 
-int run(int argc, char** argv, Entry entry) {
+int run(int argc, char** argv, Entry entry, const char* version) {
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
-    fprintf(stderr, "%s: %s\n%s", programName(options).c_str(), error.c_str(), kUsage);
+    fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName(options).c_str(),
+            error.c_str(), programName(options).c_str());
     return kBadOption;
   }
+  if (options.help || options.version) {
+    if (options.help)
+      printf("Usage: %s [OPTION]...\n\n%s", programName(options).c_str(), kUsage);
+    else
+      printf("%s (Quellar) %s\n", programName(options).c_str(), version);
+    return 0;
+  }
+  scriptFailed = false;
   if (!start(options, error)) {
     fprintf(stderr, "%s: %s\n", programName(options).c_str(), error.c_str());
     stop();
-    return options.headless ? kScriptFailure : kNoDisplay;
+    return scriptFailed ? kScriptFailure : kBadStart;
   }
   std::u16string line = commandLine(argc, argv);
   // NULL names the executable's own module in every resource call.

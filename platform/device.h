@@ -22,9 +22,11 @@ struct Options {
   int zoom = 1;         // --zoom N (SDL)
   bool fullscreen = false;
   bool headless = false;
-  std::string script;  // --script FILE, "-" for standard input (headless)
-  std::string config;  // --config DIR; empty: $XDG_CONFIG_HOME/quellar, else ~/.config/quellar
-  std::string exe;     // argv[0], to find the executable's folder
+  std::string script;    // --script FILE, "-" for standard input (headless)
+  std::string config;    // --config DIR; empty: $XDG_CONFIG_HOME/quellar, else ~/.config/quellar
+  std::string exe;       // argv[0], to find the executable's folder
+  bool help = false;     // --help (-h): the options are printed, nothing runs
+  bool version = false;  // --version: the program's version is printed, nothing runs
 };
 
 // The profile's name ("qvga", "vga", "wvga", "kiosk"): also the name of its demo content folder,
@@ -47,8 +49,11 @@ int finish(int programExitCode);
 void stop();
 
 typedef int (*Entry)(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
-// main(): parse, start, run the entry with the executable's instance, finish, stop.
-int run(int argc, char** argv, Entry entry);
+// main(): parse, start, run the entry with the executable's instance, finish, stop. --help and
+// --version answer on standard output with exit code 0 (version: the program's, "1.0.0").
+// Exit codes of a run that never reached the program: 2 a bad option, 1 a start that failed (the
+// content folder, no display), 3 a headless script that cannot be read.
+int run(int argc, char** argv, Entry entry, const char* version = "");
 
 // Objects still alive, for the tests' leak checks.
 struct LiveObjects {

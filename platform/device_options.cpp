@@ -79,6 +79,14 @@ bool parseValue(std::string_view name, std::string_view value, Options& options,
   return true;
 }
 
+bool* flagOf(std::string_view name, Options& options) {
+  if (name == "--fullscreen") return &options.fullscreen;
+  if (name == "--headless") return &options.headless;
+  if (name == "--help") return &options.help;
+  if (name == "--version") return &options.version;
+  return nullptr;
+}
+
 bool takesValue(std::string_view name) {
   return name == "--display" || name == "--content" || name == "--zoom" || name == "--script" ||
          name == "--config";
@@ -114,6 +122,7 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
   bool deviceOptions = true;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
+    if (deviceOptions && arg == "-h") arg = "--help";
     if (!deviceOptions || arg.substr(0, 2) != "--") {
       argv[kept++] = argv[i];
       continue;
@@ -124,12 +133,12 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
     }
     size_t eq = arg.find('=');
     std::string_view name = arg.substr(0, eq);
-    if (name == "--fullscreen" || name == "--headless") {
+    if (bool* flag = flagOf(name, options)) {
       if (eq != std::string_view::npos) {
         error = std::string(name) + " takes no value";
         return false;
       }
-      (name == "--fullscreen" ? options.fullscreen : options.headless) = true;
+      *flag = true;
       continue;
     }
     if (!takesValue(name)) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icon, a town gate under a festival flag, as PNG files at the given sizes.
 
-Run from this folder: ./draw_icon.py 32 64  (writes icon32.png and icon64.png). Shapes are laid out on
-a 64-unit grid and sampled 4x4 per pixel, so every size is drawn from the same picture.
+Run from this folder: ./draw_icon.py 32 48 64 svg  (writes icon32.png, icon48.png, icon64.png and the
+scalable icon.svg). Shapes are laid out on a 64-unit grid and sampled 4x4 per pixel, so every size is
+drawn from the same picture; the SVG draws the same shapes as vectors.
 """
 import struct
 import sys
@@ -86,7 +87,34 @@ def png(size):
             chunk(b"IEND", b""))
 
 
+def svg():
+    """The shapes of colour_at as an SVG picture, painted from the lowest priority up."""
+    def hex_(c):
+        return "#%02x%02x%02x" % c
+
+    def rect(x, y, w, h, c):
+        return '<rect x="%g" y="%g" width="%g" height="%g" fill="%s"/>' % (x, y, w, h, hex_(c))
+
+    shapes = [rect(0, 0, 64, 64, SKY), rect(0, 58, 64, 6, STONE_DARK), rect(22, 26, 20, 32, STONE)]
+    shapes += [rect(x, 22, 4, 4, STONE) for x in (22, 30, 38)]
+    shapes += [rect(25, 40, 14, 18, ARCH), '<circle cx="32" cy="40" r="7" fill="%s"/>' % hex_(ARCH)]
+    for left in (8, 42):
+        shapes += [rect(left, 22, 14, 36, STONE), rect(left, 22, 2, 36, STONE_DARK)]
+        shapes += [rect(left + x, 17, 3.5, 5, STONE) for x in (0, 7)]
+    # The flag's edges follow y = top + 1.5 t^2 over its width: a quadratic curve with a level start.
+    shapes.append('<path d="M33 7 Q40 7 47 8.5 L47 17.5 Q40 16 33 16 Z" fill="%s"/>' % hex_(FLAG))
+    shapes.append('<circle cx="40" cy="11.875" r="2.236" fill="%s"/>' % hex_(STAR))
+    shapes.append(rect(31, 6, 2, 20, POLE))
+    return ('<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">\n'
+            '  <clipPath id="icon"><rect x="1" y="1" width="62" height="62" rx="10"/></clipPath>\n'
+            '  <g clip-path="url(#icon)">\n    ' + "\n    ".join(shapes) + '\n  </g>\n</svg>\n')
+
+
 if __name__ == "__main__":
-    for arg in sys.argv[1:] or ["32", "64"]:
+    for arg in sys.argv[1:] or ["32", "48", "64", "svg"]:
+        if arg == "svg":
+            with open("icon.svg", "w") as f:
+                f.write(svg())
+            continue
         with open("icon%s.png" % arg, "wb") as f:
             f.write(png(int(arg)))

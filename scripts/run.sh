@@ -6,7 +6,8 @@
 # options (for example --display qvga --zoom 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+# Only what the run needs: the program, the tools and the demo content (the tests are test.sh's).
+QUELLAR_TARGETS="quellar quellar-tools demo_content" ./scripts/setup.sh
 build=${QUELLAR_BUILD:-build}
 
 # The demo festival as a static site with its calendars, for any browser.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's packages (as root; otherwise prints the line to run),
-# then configures and builds out of tree in build/. Quick when nothing changed.
+# then configures and builds out of tree in build/: everything, or only the targets QUELLAR_TARGETS
+# names. Quick when nothing changed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
   chromium libical-dev tzdata confclerk zbar-tools poppler-utils libqrencode-dev nettle-dev sqlite3
-  nlohmann-json3-dev nodejs)
+  nlohmann-json3-dev nodejs help2man desktop-file-utils appstream lintian systemd cage xwayland grim)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -45,4 +46,5 @@ if [ ! -d "$build/node/node_modules/puppeteer-core" ] && command -v npm >/dev/nu
   npm install --prefix "$build/node" --no-audit --no-fund --silent puppeteer-core@26 >/dev/null 2>&1 ||
     echo "setup: npm could not install puppeteer-core: the favourites' browser test will skip"
 fi
-cmake --build "$build" -j "$(nproc)"
+# shellcheck disable=SC2086  # the targets are words
+cmake --build "$build" -j "$(nproc)" ${QUELLAR_TARGETS:+--target $QUELLAR_TARGETS}

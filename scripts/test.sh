@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
+unset QUELLAR_TARGETS  # everything: the tests and benchmarks too
 ./scripts/setup.sh
 ctest --test-dir build --output-on-failure -j "$jobs"
 

@@ -257,12 +257,11 @@ TEST(LintTool, WrongUsageExitsWithTwo) {
       {"--format", "xml", festival.dir()},
       {"--fast", festival.dir()},
       {festival.dir(), festival.dir()},
-      {festival.host("no-such-folder")},
   };
   for (const auto& args : cases) {
     testtools::Run r = run(tool("quellar-lint"), args);
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("usage: quellar-lint"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Usage: quellar-lint"), std::string::npos) << r.out;
   }
 }
 

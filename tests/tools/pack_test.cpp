@@ -198,7 +198,7 @@ TEST_F(PackTest, WrongUsageExitsWithTwo) {
   for (const auto& args : usages) {
     testtools::Run r = run(tool("quellar-pack"), args);
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_NE(r.out.find("usage:"), std::string::npos);
+    EXPECT_NE(r.out.find("Usage:"), std::string::npos);
   }
 }
 

@@ -6,49 +6,25 @@
 #include <vector>
 
 #include "platform/system/paths.h"
-#include "tools/common/tool_options.h"
+#include "tools/common/command_line.h"
 #include "tools/lint/content_lint.h"
 
 namespace {
 
-constexpr int kClean = 0, kProblems = 1, kUsage = 2;
+constexpr toolargs::Option kOptions[] = {
+    {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"},
+    {"--format", "FORMAT", "text (file:line:col: message) or json (JSON lines)"}};
 
-constexpr char kUsageText[] =
-    "usage: quellar-lint [--display qvga|vga|wvga|kiosk|WxH@DPI] [--format text|json] DIR\n"
-    "Checks the content folder DIR (resources.dat, data.map, data/) for the screen it is made for\n"
-    "(default vga) and reports every problem as file:line:col: error|warning: message.\n";
-
-int usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "quellar-lint: %s\n", problem.c_str());
-  std::fputs(kUsageText, stderr);
-  return kUsage;
-}
-
-struct Arguments {
-  std::string folder;
-  std::string display = "vga";
-  bool json = false;
-};
-
-// Options as "--name value" or "--name=value"; false with the problem.
-bool parseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg, value;
-    toolfile::readOption(args, i, {"--display", "--format"}, arg, value);
-    if (arg == "--display") {
-      out.display = value;
-    } else if (arg == "--format") {
-      if (value != "text" && value != "json") return problem = "--format: expected text or json", false;
-      out.json = value == "json";
-    } else if (arg.starts_with("-") || !out.folder.empty()) {
-      return problem = "unexpected argument '" + args[i] + "'", false;
-    } else {
-      out.folder = arg;
-    }
-  }
-  if (out.folder.empty()) return problem = "no content folder given", false;
-  return true;
-}
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-lint",
+    .synopsis = "[OPTION]... DIR",
+    .description =
+        "Checks the content folder DIR (resources.dat, data.map, data/) for the screen it is made for\n"
+        "and reports every problem as file:line:col: error|warning: message.",
+    .options = kOptions,
+    .minOperands = 1,
+    .maxOperands = 1,
+    .epilogue = "Exit status: 0 clean, 1 problems found or DIR unreadable, 2 wrong usage."};
 
 std::string counted(size_t n, const std::string& what) {
   return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
@@ -57,29 +33,30 @@ std::string counted(size_t n, const std::string& what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsageText, stdout);
-    return kClean;
-  }
-  Arguments arguments;
-  std::string problem;
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  const std::string folder = args.operands[0], display = args.value("--display", "vga");
+  const std::string format = args.value("--format", "text");
+  if (format != "text" && format != "json")
+    return toolargs::usageError(kTool, "--format: expected text or json, not '" + format + "'");
   lint::DisplayProfile profile;
-  if (!parseArguments(args, arguments, problem) || !lint::parseDisplay(arguments.display, profile, problem))
-    return usage(problem);
+  std::string problem;
+  if (!lint::parseDisplay(display, profile, problem)) return toolargs::usageError(kTool, problem);
   std::error_code ec;
-  if (!std::filesystem::is_directory(arguments.folder, ec))
-    return usage(plat::printablePath(arguments.folder) + " is not a folder");
-  lint::Findings findings = lint::lintContent(arguments.folder, arguments.display, profile);
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::fprintf(stderr, "quellar-lint: %s: not a folder\n", plat::printablePath(folder).c_str());
+    return toolargs::kExitBadInput;
+  }
+  const bool json = format == "json";
+  lint::Findings findings = lint::lintContent(folder, display, profile);
   for (const lint::Finding& f : findings.all()) {
-    std::string line =
-        arguments.json ? lint::formatJson(f, arguments.folder) : lint::formatText(f, arguments.folder);
+    std::string line = json ? lint::formatJson(f, folder) : lint::formatText(f, folder);
     std::puts(line.c_str());
   }
   std::fflush(stdout);  // the findings before the summary, also when both go to one terminal
-  if (!arguments.json)
-    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", plat::printablePath(arguments.folder).c_str(),
+  if (!json)
+    std::fprintf(stderr, "quellar-lint: %s for %s: %s, %s\n", plat::printablePath(folder).c_str(),
                  profile.name().c_str(), counted(findings.count(lint::Severity::Error), "error").c_str(),
                  counted(findings.count(lint::Severity::Warning), "warning").c_str());
-  return findings.empty() ? kClean : kProblems;
+  return findings.empty() ? toolargs::kExitOk : toolargs::kExitBadInput;
 }

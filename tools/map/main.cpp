@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/system/paths.h"
+#include "tools/common/command_line.h"
 #include "tools/map/map_convert.h"
 
 namespace {
@@ -19,37 +20,37 @@ bool looksLikePicture(const std::string& path) {
          plat::PictureFormat::Unknown;
 }
 
-constexpr char kUsage[] =
-    "usage: quellar-map INPUT.png OUTPUT.map    (picture to map file)\n"
-    "       quellar-map INPUT.map OUTPUT.png    (map file to picture)\n"
-    "A map has no transparency: transparent and part-transparent picture pixels are composited over\n"
-    "white. The picture must fit the device's bitmaps (16384 pixels a side at most).\n";
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-map",
+    .synopsis = "INPUT.png OUTPUT.map\nINPUT.map OUTPUT.png",
+    .description =
+        "Converts a picture (PNG) to the map file data.map, or a map file back to PNG; the direction\n"
+        "follows the input.\n"
+        "A map has no transparency: transparent and part-transparent picture pixels are composited over\n"
+        "white. The picture must fit the device's bitmaps (16384 pixels a side at most).",
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 done, 1 bad input, 2 wrong usage."};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-    std::fputs(kUsage, stderr);
-    return 2;
-  }
-  std::string input = argv[1], output = argv[2], error;
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  std::string input = args.operands[0], output = args.operands[1], error;
   plat::Picture picture;
   bool toMap = looksLikePicture(input);
   bool read = toMap ? mapfile::readPicture(input, picture, error) : mapfile::readMap(input, picture, error);
   if (!read) {
     std::fprintf(stderr, "quellar-map: %s: %s\n", plat::printablePath(input).c_str(), error.c_str());
-    return 1;
+    return toolargs::kExitBadInput;
   }
   bool written =
       toMap ? mapfile::writeMap(output, picture, error) : mapfile::writePng(output, picture, error);
   if (!written) {
     std::fprintf(stderr, "quellar-map: %s: %s\n", plat::printablePath(output).c_str(), error.c_str());
-    return 1;
+    return toolargs::kExitBadInput;
   }
   std::printf("quellar-map: %s: %dx%d\n", plat::printablePath(output).c_str(), picture.width, picture.height);
-  return 0;
+  return toolargs::kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/system/paths.h"
+#include "tools/common/command_line.h"
 #include "tools/common/replace_file.h"
 #include "tools/pack/pack_source.h"
 #include "tools/pack/pe_writer.h"
@@ -14,18 +15,23 @@
 
 namespace {
 
-constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
 constexpr size_t kMaxMessages = 50;
 
-int usage() {
-  std::fputs(
-      "usage: quellar-pack [--machine arm|x86] SOURCE OUTPUT\n"
-      "       quellar-pack --list FILE\n"
-      "SOURCE is a folder of pictures named by id (106.png, 107.gif, 108.jpg, 109.bmp) or a manifest\n"
-      "of lines \"ID PATH\"; OUTPUT is the image store to write (resources.dat).\n",
-      stderr);
-  return kUsage;
-}
+constexpr toolargs::Option kOptions[] = {
+    {"--machine", "MACHINE", "arm (default) or x86: the machine the store is marked for"},
+    {"--list", nullptr, "list the ids, formats and sizes of the store FILE"}};
+
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-pack",
+    .synopsis = "[--machine arm|x86] SOURCE OUTPUT\n--list FILE",
+    .description =
+        "Writes the image store OUTPUT (resources.dat) from SOURCE, a folder of pictures named by id\n"
+        "(106.png, 107.gif, 108.jpg, 109.bmp) or a manifest of lines \"ID PATH\".",
+    .options = kOptions,
+    .minOperands = 1,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 done, 1 bad input, 2 wrong usage."};
 
 int list(const std::string& file) {
   std::vector<pack::StoreEntry> entries;
@@ -83,19 +89,17 @@ int packStore(const std::string& source, const std::string& output, uint16_t mac
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 2 && args[0] == "--list") return list(args[1]);
-  uint16_t machine = pack::kMachineArm;
-  if (args.size() >= 2 && args[0] == "--machine") {
-    if (args[1] == "arm") {
-      machine = pack::kMachineArm;
-    } else if (args[1] == "x86") {
-      machine = pack::kMachineI386;
-    } else {
-      return usage();
-    }
-    args.erase(args.begin(), args.begin() + 2);
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  if (args.has("--list")) {
+    if (args.operands.size() != 1 || args.has("--machine"))
+      return toolargs::usageError(kTool, "--list takes one store FILE and no other option");
+    return list(args.operands[0]);
   }
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage();
-  return packStore(args[0], args[1], machine);
+  if (args.operands.size() != 2) return toolargs::usageError(kTool, "expected SOURCE and OUTPUT");
+  const std::string machine = args.value("--machine", "arm");
+  if (machine != "arm" && machine != "x86")
+    return toolargs::usageError(kTool, "--machine: expected arm or x86, not '" + machine + "'");
+  return packStore(args.operands[0], args.operands[1],
+                   machine == "arm" ? pack::kMachineArm : pack::kMachineI386);
 }

@@ -14,25 +14,21 @@
 #include <vector>
 
 #include "platform/system/paths.h"
+#include "tools/common/command_line.h"
 #include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
-#include "tools/common/tool_options.h"
 #include "tools/lint/content_lint.h"
 #include "tools/tour/contact_sheet.h"
 #include "tools/tour/program_tour.h"
 
 namespace {
 
-constexpr int kDone = 0, kFailed = 1, kUsage = 2;
-constexpr char kTool[] = "quellar-tour";
+constexpr int kDone = toolargs::kExitOk, kFailed = toolargs::kExitBadInput;
 constexpr auto kIndexEvery = std::chrono::seconds(2);
 
-constexpr char kUsageText[] =
-    "usage: quellar-tour [--display qvga|vga|wvga|kiosk|WxH@DPI] [--events N] DIR OUT\n"
-    "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
-    "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top (default\n"
-    "display vga). --events N pictures N of the event pages a language, spread over the days.\n"
-    "OUT must be new, empty or an earlier tour; it is replaced whole.\n";
+constexpr toolargs::Option kOptions[] = {
+    {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"},
+    {"--events", "N", "picture N of the event pages a language, spread over the days (default all)"}};
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -45,11 +41,20 @@ void onInterrupt(int signal) {
   interrupted = 1;
 }
 
-int usage(const std::string& problem) {
-  if (!problem.empty()) std::fprintf(stderr, "quellar-tour: %s\n", problem.c_str());
-  std::fputs(kUsageText, stderr);
-  return kUsage;
-}
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-tour",
+    .synopsis = "[OPTION]... DIR OUT",
+    .description =
+        "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
+        "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top. OUT must "
+        "be\n"
+        "new, empty or an earlier tour; it is replaced whole.",
+    .options = kOptions,
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue =
+        "Exit status: 0 the tour is made (whatever the lint found), 1 it could not be made or was cut\n"
+        "short, 2 wrong usage."};
 
 // "tour: 12/33 screens", rewritten in place on a terminal.
 void showProgress(size_t done, size_t all) {
@@ -57,31 +62,6 @@ void showProgress(size_t done, size_t all) {
   if (terminal || done == all || done % 100 == 0)
     std::fprintf(stderr, "%stour: %zu/%zu screens%s", terminal ? "\r" : "", done, all, terminal ? "" : "\n");
   if (terminal && done == all) std::fputc('\n', stderr);
-}
-
-struct Arguments {
-  std::string display = "vga";
-  size_t events = 0;
-  std::vector<std::string> folders;
-};
-
-bool parseArguments(const std::vector<std::string>& args, Arguments& out, std::string& problem) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    std::string arg, value;
-    toolfile::readOption(args, i, {"--display", "--events"}, arg, value);
-    if (arg == "--display") {
-      out.display = value;
-    } else if (arg == "--events") {
-      auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), out.events);
-      if (ec != std::errc() || end != value.data() + value.size() || out.events == 0)
-        return problem = "--events: expected a whole number above 0, not '" + value + "'", false;
-    } else if (arg.starts_with("-")) {
-      return problem = "unexpected argument '" + args[i] + "'", false;
-    } else {
-      out.folders.push_back(arg);
-    }
-  }
-  return out.folders.size() == 2 || (problem = "expected a content folder and an output folder", false);
 }
 
 // The tour being made beside its output folder, with its index kept up to date.
@@ -103,12 +83,12 @@ class TourOutput {
   // The index, the manifest, and the tour moved into the output's place.
   bool finish(const std::vector<tour::Shot>& shots) {
     std::string message;
-    if (!writeIndex(shots, true) || !toolfile::writeManifest(made_, kTool)) {
+    if (!writeIndex(shots, true) || !toolfile::writeManifest(made_, kTool.name)) {
       std::fprintf(stderr, "quellar-tour: %s: cannot write the contact sheet\n",
                    plat::printablePath(made_).c_str());
       return false;
     }
-    if (!toolfile::installFolder(made_, out_, kTool, message)) {
+    if (!toolfile::installFolder(made_, out_, kTool.name, message)) {
       std::fprintf(stderr, "quellar-tour: %s: %s; the tour is in %s\n", plat::printablePath(out_).c_str(),
                    message.c_str(), plat::printablePath(made_).c_str());
       return false;
@@ -128,27 +108,32 @@ class TourOutput {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(kUsageText, stdout);
-    return kDone;
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  const std::string display = args.value("--display", "vga");
+  size_t events = 0;
+  if (args.has("--events")) {
+    const std::string value = args.value("--events");
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), events);
+    if (ec != std::errc() || end != value.data() + value.size() || events == 0)
+      return toolargs::usageError(kTool, "--events: expected a whole number above 0, not '" + value + "'");
   }
-  Arguments arguments;
   lint::DisplayProfile profile;
   std::string error;
-  if (!parseArguments(args, arguments, error) || !lint::parseDisplay(arguments.display, profile, error))
-    return usage(error);
-  const std::string& content = arguments.folders[0];
-  std::string out = arguments.folders[1];
+  if (!lint::parseDisplay(display, profile, error)) return toolargs::usageError(kTool, error);
+  const std::string& content = args.operands[0];
+  std::string out = args.operands[1];
   while (out.size() > 1 && out.back() == '/') out.pop_back();
   std::error_code ec;
-  if (!std::filesystem::is_directory(content, ec))
-    return usage(plat::printablePath(content) + " is not a folder");
+  if (!std::filesystem::is_directory(content, ec)) {
+    std::fprintf(stderr, "quellar-tour: %s: not a folder\n", plat::printablePath(content).c_str());
+    return kFailed;
+  }
   if (std::vector<std::string> links = toolfile::linksLeaving(content); !links.empty()) {
     for (const std::string& link : links) std::fprintf(stderr, "quellar-tour: %s: not read\n", link.c_str());
     return kFailed;
   }
-  if (std::string why = toolfile::whyNotReplaceable(out, kTool); !why.empty()) {
+  if (std::string why = toolfile::whyNotReplaceable(out, kTool.name); !why.empty()) {
     std::fprintf(stderr, "quellar-tour: %s\n", why.c_str());
     return kFailed;
   }
@@ -164,7 +149,7 @@ int main(int argc, char** argv) {
 
   for (int signal : {SIGINT, SIGTERM, SIGHUP})
     std::signal(signal, onInterrupt);  // during the lint too: the tour then ends at its first picture
-  lint::Findings findings = lint::lintContent(content, arguments.display, profile);
+  lint::Findings findings = lint::lintContent(content, display, profile);
   TourOutput output(out, made, {content, profile.name()}, findings);
   std::vector<tour::Shot> shots;
   auto progress = [&](size_t done, size_t all) {
@@ -180,7 +165,7 @@ int main(int argc, char** argv) {
     }
     output.writeIndex(shots, false);
   };
-  bool toured = tour::runTour({content, made, arguments.display, arguments.events}, progress, shots, error);
+  bool toured = tour::runTour({content, made, display, events}, progress, shots, error);
   if (!toured) std::fprintf(stderr, "\nquellar-tour: %s\n", error.c_str());
   if (!output.finish(shots)) return kFailed;
   std::printf("quellar-tour: %s/index.html: %zu pictures, lint: %zu errors, %zu warnings\n",

@@ -10,6 +10,7 @@
 #include "content/image_cache.h"
 #include "platform/device/limits.h"
 #include "platform/system/paths.h"
+#include "tools/common/command_line.h"
 #include "tools/common/content_links.h"
 #include "tools/common/output_folder.h"
 #include "tools/web/site_pictures.h"
@@ -18,22 +19,24 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
 constexpr size_t kMaxMessages = 50;
-constexpr char kTool[] = "quellar-web";
 
-int usage(FILE* to, int code) {
-  std::fputs(
-      "usage: quellar-web CONTENT OUTPUT\n"
-      "CONTENT is a content folder (resources.dat, data.map, data/, festival.conf); OUTPUT is the folder\n"
-      "the site is written to, replaced whole: one folder per language (ru, en, ge) with the pages, the\n"
-      "calendars programme.ics, programme-DD.ics and event-ID.ics, and schedule.xml and schedule.json.\n"
-      "festival.conf holds \"year = 2027\", \"timezone = Europe/Moscow\", \"name = ...\" (name.ru, name.en,\n"
-      "name.ge), \"base_url = https://...\" and two \"map_point = X Y LATITUDE LONGITUDE\"; without it the\n"
-      "year is that of the next festival and the time zone Europe/Moscow.\n",
-      to);
-  return code;
-}
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-web",
+    .synopsis = "CONTENT OUTPUT",
+    .description =
+        "Writes the festival's site from the content folder CONTENT (resources.dat, data.map, data/,\n"
+        "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the pages, the\n"
+        "calendars programme.ics, programme-DD.ics and event-ID.ics, and schedule.xml and schedule.json.\n"
+        "festival.conf holds \"year = 2027\", \"timezone = Europe/Moscow\", \"name = ...\" (name.ru, "
+        "name.en,\n"
+        "name.ge), \"base_url = https://...\" and two \"map_point = X Y LATITUDE LONGITUDE\"; without it "
+        "the\n"
+        "year is that of the next festival and the time zone Europe/Moscow.",
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue = "Exit status: 0 written, 1 bad input (OUTPUT is left as it was), 2 wrong usage."};
 
 void report(std::vector<web::Problem>& problems) {
   std::fflush(stdout);
@@ -92,7 +95,7 @@ int publish(const std::string& folder, std::string output) {
     std::fprintf(stderr, "quellar-web: nothing written\n");
     return kBadInput;
   }
-  if (std::string why = toolfile::whyNotReplaceable(output, kTool); !why.empty()) {
+  if (std::string why = toolfile::whyNotReplaceable(output, kTool.name); !why.empty()) {
     std::fprintf(stderr, "quellar-web: %s\n", why.c_str());
     return kBadInput;
   }
@@ -132,8 +135,8 @@ int publish(const std::string& folder, std::string output) {
   });
   report(problems);
   std::string message;
-  if (!written || !toolfile::writeManifest(made, kTool) ||
-      !toolfile::installFolder(made, output, kTool, message)) {
+  if (!written || !toolfile::writeManifest(made, kTool.name) ||
+      !toolfile::installFolder(made, output, kTool.name, message)) {
     if (!made.empty()) fs::remove_all(made, ec);
     std::fprintf(stderr, "quellar-web: %s: cannot write the site%s\n", plat::printablePath(output).c_str(),
                  message.empty() ? "" : (": " + message).c_str());
@@ -148,8 +151,7 @@ int publish(const std::string& folder, std::string output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
-  return publish(args[0], args[1]);
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  return publish(args.operands[0], args.operands[1]);
 }
