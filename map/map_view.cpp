@@ -32,6 +32,12 @@ void MapView::centreOn(int x, int y) {
   showOffsetOnMiniMap();
 }
 
+void MapView::setOffset(int x, int y) {
+  offsetX_ = x;
+  offsetY_ = y;
+  showOffsetOnMiniMap();
+}
+
 void MapView::connect(MiniMap* miniMap) {
   miniMap_ = miniMap;
   // The mini-map lies over the view: the view's own repaints (every pan step) must leave it alone.

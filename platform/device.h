@@ -25,6 +25,8 @@ struct Options {
   std::string script;  // --script FILE, "-" for standard input (headless)
   std::string config;  // --config DIR; empty: $XDG_CONFIG_HOME/quellar, else ~/.config/quellar
   std::string exe;     // argv[0], to find the executable's folder
+  bool kiosk = false;  // --kiosk: no way out for a visitor, and a return to the start state when idle
+  int idleSeconds = 90;  // --idle SECONDS without input before that return
 };
 
 // The profile's name ("qvga", "vga", "wvga", "kiosk"): also the name of its demo content folder,

@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
-  chromium libical-dev tzdata)
+  chromium libical-dev tzdata libsystemd-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "platform/shell/menus.h"
 #include "platform/shell/shell.h"
 #include "platform/system/kernel_handles.h"
+#include "platform/system/kiosk.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
@@ -37,7 +38,9 @@ const char* kUsage =
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
-    "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n";
+    "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n"
+    "  --kiosk              kiosk operation: no way out for a visitor, the start state again when idle\n"
+    "  --idle SECONDS       with --kiosk: seconds without input before that (default 90)\n";
 
 std::string programName(const Options& o) {
   std::string name = std::filesystem::path(o.exe).filename().string();
@@ -86,6 +89,7 @@ bool openDisplay(const Options& options, std::string& error) {
   display.zoom = options.zoom;
   display.fullscreen = options.fullscreen;
   display.script = options.script;
+  display.kiosk = options.kiosk;
   if (!driver->open(display, error)) return false;
   if (driver->width() <= 0 || driver->height() <= 0 || driver->dpi() <= 0) {
     error = "the display opened without a usable screen";
@@ -98,6 +102,15 @@ bool openDisplay(const Options& options, std::string& error) {
 
 void closeDisplay() {
   plat::setDisplay(nullptr);
+}
+
+bool setKiosk(const Options& o, std::string&) {
+  plat::setKioskMode(o.kiosk, o.idleSeconds);
+  return true;
+}
+
+void endKiosk() {
+  plat::setKioskMode(false, 0);
 }
 
 // A subsystem's start, for the table.
@@ -116,6 +129,7 @@ struct Subsystem {
 constexpr Subsystem kSubsystems[] = {
     {openDisplay, closeDisplay},                  // the display: the clock and the screen's size
     {setFolders, nullptr},                        // content, configuration, single-instance scope
+    {setKiosk, endKiosk},                         // kiosk operation, for GetKioskInfo
     {nullptr, plat::closeFiles},                  // files and mappings left open
     {simply<plat::startScreen>, plat::stopGdi},   // the screen; contexts and objects left
     {nullptr, plat::freeLoadedModules},           // modules left loaded

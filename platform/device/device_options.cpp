@@ -73,15 +73,28 @@ bool parseValue(std::string_view name, std::string_view value, Options& options,
             std::string(value) + "'";
     return false;
   }
+  if (name == "--idle") {
+    if (readInt(value, 1, plat::kMaxIdleSeconds, options.idleSeconds)) return true;
+    error = "--idle: expected whole seconds from 1 to " + std::to_string(plat::kMaxIdleSeconds) + ", not '" +
+            std::string(value) + "'";
+    return false;
+  }
   if (name == "--content") options.content = value;
   if (name == "--script") options.script = value;
   if (name == "--config") options.config = value;
   return true;
 }
 
+bool* flagOf(std::string_view name, Options& options) {
+  if (name == "--fullscreen") return &options.fullscreen;
+  if (name == "--headless") return &options.headless;
+  if (name == "--kiosk") return &options.kiosk;
+  return nullptr;
+}
+
 bool takesValue(std::string_view name) {
   return name == "--display" || name == "--content" || name == "--zoom" || name == "--script" ||
-         name == "--config";
+         name == "--config" || name == "--idle";
 }
 
 }  // namespace
@@ -112,6 +125,7 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
   if (argv[0]) options.exe = argv[0];
   int kept = 1;
   bool deviceOptions = true;
+  bool idleGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (!deviceOptions || arg.substr(0, 2) != "--") {
@@ -124,12 +138,12 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
     }
     size_t eq = arg.find('=');
     std::string_view name = arg.substr(0, eq);
-    if (name == "--fullscreen" || name == "--headless") {
+    if (bool* flag = flagOf(name, options)) {
       if (eq != std::string_view::npos) {
         error = std::string(name) + " takes no value";
         return false;
       }
-      (name == "--fullscreen" ? options.fullscreen : options.headless) = true;
+      *flag = true;
       continue;
     }
     if (!takesValue(name)) {
@@ -143,11 +157,16 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
       value = argv[++i];
     }
     if (!parseValue(name, value, options, error)) return false;
+    idleGiven = idleGiven || name == "--idle";
   }
   argc = kept;
   argv[kept] = nullptr;
   if (!options.script.empty() && !options.headless) {
     error = "--script is for the headless display: add --headless";
+    return false;
+  }
+  if (idleGiven && !options.kiosk) {
+    error = "--idle is for kiosk operation: add --kiosk";
     return false;
   }
   return true;

@@ -25,6 +25,7 @@ struct DisplayOptions {
   int zoom = 1;             // window pixels per device pixel (SDL)
   bool fullscreen = false;  // the host screen is the device screen (SDL)
   std::string script;       // the input script, "-" for standard input (headless)
+  bool kiosk = false;       // the host window's close requests are ignored (SDL)
 };
 
 class DisplayDriver {

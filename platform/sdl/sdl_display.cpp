@@ -53,6 +53,10 @@ class SdlDisplay final : public DisplayDriver {
   bool open(const DisplayOptions& options, std::string& error) override {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // zoomed pixels stay sharp
+    // A kiosk ignores SDL's quit event, which SDL also makes of SIGINT and SIGTERM: without its handlers
+    // a service manager's stop still ends the process.
+    kiosk_ = options.kiosk;
+    if (kiosk_) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError("cannot start SDL", error);
     started_ = true;
     if (!realScreen()) {
@@ -209,11 +213,11 @@ class SdlDisplay final : public DisplayDriver {
     switch (e.type) {
       case SDL_QUIT:
         event.type = InputEvent::Type::CloseRequest;
-        return true;
+        return !kiosk_;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           event.type = InputEvent::Type::CloseRequest;
-          return true;
+          return !kiosk_;
         }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) show();
         return false;
@@ -271,6 +275,7 @@ class SdlDisplay final : public DisplayDriver {
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* waitCursor_ = nullptr;
   bool started_ = false;
+  bool kiosk_ = false;  // a visitor cannot close the window
   std::chrono::steady_clock::time_point start_;
   int width_ = 0;
   int height_ = 0;

@@ -95,6 +95,18 @@ TEST(DeviceOptions, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(p.rest, (std::vector<std::string>{"/opt/quellar/bin/quellar", "page", "--display", "x"}));
 }
 
+TEST(DeviceOptions, KioskOperation) {
+  Parsed plain = parse({});
+  EXPECT_FALSE(plain.options.kiosk);
+  Parsed kiosk = parse({"--kiosk"});
+  ASSERT_TRUE(kiosk.ok) << kiosk.error;
+  EXPECT_TRUE(kiosk.options.kiosk);
+  EXPECT_EQ(kiosk.options.idleSeconds, 90);
+  Parsed idle = parse({"--idle=30", "--kiosk"});
+  ASSERT_TRUE(idle.ok) << idle.error;
+  EXPECT_EQ(idle.options.idleSeconds, 30);
+}
+
 TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
   struct Case {
     std::vector<std::string> args;
@@ -116,6 +128,13 @@ TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
       {{"--script", "s.txt"}, "add --headless"},
       {{"--headless=yes"}, "takes no value"},
       {{"--headles"}, "unknown option --headles"},
+      {{"--kiosk", "--idle", "0"}, "1 to 86400, not '0'"},
+      {{"--kiosk", "--idle", "-5"}, "not '-5'"},
+      {{"--kiosk", "--idle", "99999999999"}, "not '99999999999'"},
+      {{"--kiosk", "--idle", "ninety"}, "not 'ninety'"},
+      {{"--kiosk", "--idle"}, "--idle needs a value"},
+      {{"--idle", "60"}, "add --kiosk"},
+      {{"--kiosk=yes"}, "takes no value"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);
