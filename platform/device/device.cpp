@@ -32,8 +32,8 @@ constexpr int kNoDisplay = 1;
 
 const char* kUsage =
     "device options:\n"
-    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk   the device screen (default vga: 480x640@192; WxH\n"
-    "                       alone is 96 DPI)\n"
+    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk | totem   the device screen (default vga:\n"
+    "                       480x640@192; WxH alone is 96 DPI)\n"
     "  --content DIR        the content folder\n"
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"

@@ -19,7 +19,8 @@ struct ProfileScreen {
 constexpr ProfileScreen kProfiles[] = {{Profile::Qvga, "qvga", 240, 320, 96},
                                        {Profile::Vga, "vga", 480, 640, 192},
                                        {Profile::Wvga, "wvga", 480, 800, 192},
-                                       {Profile::Kiosk, "kiosk", 800, 480, 96}};
+                                       {Profile::Kiosk, "kiosk", 800, 480, 96},
+                                       {Profile::Totem, "totem", 1080, 1920, 432}};
 
 const ProfileScreen& screenOf(Profile profile) {
   for (const ProfileScreen& p : kProfiles)
@@ -48,8 +49,8 @@ bool parseDisplay(std::string_view text, Options& options, std::string& error) {
   if (x == std::string_view::npos || !readInt(w, plat::kMinScreenSide, plat::kMaxScreenSide, o.width) ||
       !readInt(h, plat::kMinScreenSide, plat::kMaxScreenSide, o.height)) {
     error = "--display: expected WxH[@DPI] (sides " + std::to_string(plat::kMinScreenSide) + " to " +
-            std::to_string(plat::kMaxScreenSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) +
-            "'";
+            std::to_string(plat::kMaxScreenSide) + ") or qvga, vga, wvga, kiosk, totem, not '" +
+            std::string(text) + "'";
     return false;
   }
   if (!readInt(dpi, plat::kMinDpi, plat::kMaxDpi, o.dpi)) {
@@ -114,7 +115,9 @@ Profile profileOf(int width, int height) {
   int larger = std::max(width, height);
   if (larger < 480) return Profile::Qvga;
   if (larger <= 640) return Profile::Vga;
-  return width > height ? Profile::Kiosk : Profile::Wvga;
+  if (width > height) return Profile::Kiosk;
+  const ProfileScreen& totem = screenOf(Profile::Totem);
+  return width >= totem.width && height >= totem.height ? Profile::Totem : Profile::Wvga;
 }
 
 bool parseOptions(int& argc, char** argv, Options& options, std::string& error) {

@@ -51,6 +51,7 @@ TEST(DeviceOptions, DisplayProfilesAndSizes) {
       {{"--display", "wvga"}, 480, 800, 192},
       {{"--display=wvga"}, 480, 800, 192},
       {{"--display", "kiosk"}, 800, 480, 96},
+      {{"--display", "totem"}, 1080, 1920, 432},
       {{"--display", "640x480"}, 640, 480, 96},
       {{"--display", "320x240@131"}, 320, 240, 131},
       {{"--display", "qvga", "--display", "kiosk"}, 800, 480, 96},  // the last one counts
@@ -68,14 +69,15 @@ TEST(DeviceOptions, EveryScreenUsesTheDemoContentOfOneProfile) {
   struct Case {
     int width, height;
     const char* profile;
-  } cases[] = {{240, 320, "qvga"},    {320, 240, "qvga"}, {479, 479, "qvga"},  {480, 640, "vga"},
-               {640, 480, "vga"},     {480, 800, "wvga"}, {600, 1024, "wvga"}, {800, 480, "kiosk"},
-               {1920, 1080, "kiosk"}, {800, 800, "wvga"}};
+  } cases[] = {{240, 320, "qvga"},    {320, 240, "qvga"}, {479, 479, "qvga"},    {480, 640, "vga"},
+               {640, 480, "vga"},     {480, 800, "wvga"}, {600, 1024, "wvga"},   {800, 480, "kiosk"},
+               {1920, 1080, "kiosk"}, {800, 800, "wvga"}, {1080, 1920, "totem"}, {1079, 1920, "wvga"},
+               {1200, 2000, "totem"}};
   for (const Case& c : cases)
     EXPECT_STREQ(device::profileName(device::profileOf(c.width, c.height)), c.profile)
         << c.width << "x" << c.height;
-  for (device::Profile p :
-       {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga, device::Profile::Kiosk}) {
+  for (device::Profile p : {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga,
+                            device::Profile::Kiosk, device::Profile::Totem}) {
     device::Options o;
     device::setProfile(o, p);
     EXPECT_EQ(device::profileOf(o.width, o.height), p) << device::profileName(p);

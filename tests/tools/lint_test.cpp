@@ -48,7 +48,7 @@ TEST(LintTool, PassesAWellMadeFolder) {
 // The demo festival is made for each screen; each build of it must pass for its own.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
   int linted = 0;
-  for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
+  for (std::string profile : {"qvga", "vga", "wvga", "kiosk", "totem"}) {
     std::string dir = std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
     if (!std::filesystem::exists(dir + "/resources.dat")) continue;
     SCOPED_TRACE(profile);

@@ -12,7 +12,7 @@ namespace {
 constexpr int kClean = 0, kProblems = 1, kUsage = 2;
 
 constexpr char kUsageText[] =
-    "usage: quellar-lint [--display qvga|vga|wvga|kiosk|WxH@DPI] [--format text|json] DIR\n"
+    "usage: quellar-lint [--display qvga|vga|wvga|kiosk|totem|WxH@DPI] [--format text|json] DIR\n"
     "Checks the content folder DIR (resources.dat, data.map, data/) for the screen it is made for\n"
     "(default vga) and reports every problem as file:line:col: error|warning: message.\n";
 

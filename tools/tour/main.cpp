@@ -17,7 +17,7 @@ namespace {
 constexpr int kDone = 0, kFailed = 1, kUsage = 2;
 
 constexpr char kUsageText[] =
-    "usage: quellar-tour [--display qvga|vga|wvga|kiosk|WxH@DPI] DIR OUT\n"
+    "usage: quellar-tour [--display qvga|vga|wvga|kiosk|totem|WxH@DPI] DIR OUT\n"
     "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
     "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top (default\n"
     "display vga).\n";
