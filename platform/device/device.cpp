@@ -10,6 +10,7 @@
 #include "platform/device/device_description.h"
 #include "platform/device/display_driver.h"
 #include "platform/device/live_objects.h"
+#include "platform/device/screen_fit.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/module/module.h"
 #include "platform/shell/menus.h"
@@ -68,7 +69,9 @@ bool setFolders(const Options& o, std::string& error) {
     }
   }
   std::string exeFolder = executableFolder(o.exe);
-  std::string profile = profileName(profileOf(o.width, o.height));
+  // The demo content is made for the profiles' screens: any other runs one of them scaled up.
+  if (o.content.empty() && !plat::holdsResources(exeFolder)) fitScreenToProfile(programName(o));
+  std::string profile = profileName(profileOf(plat::display()->width(), plat::display()->height()));
   std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
   std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
   plat::setContentFolder(plat::resolveContentFolder(o.content, exeFolder, installed, built));

@@ -55,11 +55,6 @@ std::string absoluteFolder(const std::string& folder) {
   return path;
 }
 
-bool holdsResources(const std::string& folder) {
-  struct stat st;
-  return !folder.empty() && stat((folder + "/resources.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return home;
@@ -68,6 +63,11 @@ std::string homeFolder() {
 }
 
 }  // namespace
+
+bool holdsResources(const std::string& folder) {
+  struct stat st;
+  return !folder.empty() && stat((folder + "/resources.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
 
 std::string hostPath(std::u16string_view devicePath) {
   return collapseSeparators(utf16ToUtf8(devicePath), '/');
