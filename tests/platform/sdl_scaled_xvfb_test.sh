@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The demonstration program full screen on a 1920x1080 Xvfb screen, which no profile has: it runs at the
 # kiosk's 800x480, scaled 2.25 times to fill the height, centred between black bands, and a click at a
-# scaled point reaches the tile under it at the device point it stands for. Exits 77 (skipped) when Xvfb,
-# xdotool or xwd are not installed.
+# scaled point reaches the tile under it at the device point it stands for. As a kiosk it ignores the
+# window's close request. Exits 77 (skipped) when Xvfb, xdotool or xwd are not installed.
 set -u
 demo=$1
 for tool in Xvfb xdotool xwd xwdtopnm python3; do
@@ -33,7 +33,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(head -n1 "$work/display")
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --fullscreen >"$work/demo.log" 2>&1 &
+QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --fullscreen --kiosk >"$work/demo.log" 2>&1 &
 demo_pid=$!
 for _ in $(seq 300); do grep -q "main window shown" "$work/demo.log" && break; sleep 0.1; done
 grep -q "main window shown" "$work/demo.log" || fail "the demo did not start"
@@ -86,6 +86,37 @@ timeout 10 xdotool mousemove 20 835 click 1 || fail "xdotool could not click"
 sleep 0.5
 [ "$(grep -c "tap on tile" "$work/demo.log")" = 1 ] || fail "a click on the band reached a tile"
 
+# The window manager's close request (WM_DELETE_WINDOW), sent to each of the program's X windows.
+for window in $(xdotool search --pid "$demo_pid"); do
+  python3 - "$window" <<'PY' || fail "could not send the close request"
+import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+display = x.XOpenDisplay(None)
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = int(sys.argv[1])
+event.xclient.message_type = x.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(display, event.xclient.window, 0, 0, ctypes.byref(event))
+x.XFlush(display)
+PY
+done
+sleep 1
+kill -0 "$demo_pid" 2>/dev/null || fail "the kiosk ended on the window's close request"
+
+# The demo's own Escape key ends it.
 for _ in $(seq 30); do
   timeout 10 xdotool key Escape || fail "xdotool could not press Escape"
   for _ in $(seq 10); do kill -0 "$demo_pid" 2>/dev/null || break 2; sleep 0.1; done
@@ -95,4 +126,4 @@ wait "$demo_pid"
 code=$?
 demo_pid=
 [ "$code" = 0 ] || fail "the demo ended with code $code"
-echo "ok: scaled 2.25 times to fill the height, the click mapped back"
+echo "ok: scaled 2.25 times to fill the height, the click mapped back, the close request ignored"
