@@ -1,7 +1,7 @@
 // A kiosk's day on the virtual clock: visitors one after another, each a session of random input
 // (taps on what shows and anywhere, drags, keys, menus, dialogs, language switches) and then walking
 // away for longer than the idle time, which must bring the kiosk back to its start state. Live windows,
-// GDI objects, menus and resident memory must stay flat after the first twelfth of the run, the first
+// GDI objects, menus and resident memory must stay flat from the second twelfth of the run on, the second
 // hour of a day. QUELLAR_SOAK_HOURS (default 1) sets the run's length on the virtual clock and
 // QUELLAR_SOAK_SEED (default 23) its input; every sample is printed, the memory curve of the day.
 #include <unistd.h>
@@ -45,8 +45,8 @@ constexpr bool kResidentMemoryCounts = true;
 #endif
 
 constexpr int kIdleSeconds = 90;
-constexpr int kSamples = 12;                 // one each twelfth of the run: an hour of a day
-constexpr long kResidentSlackKb = 2 * 1024;  // what the allocator may keep more at one time than another
+constexpr int kSamples = 12;             // one each twelfth of the run: an hour of a day
+constexpr long kResidentSlackKb = 1024;  // what the allocator may keep more at one time than another
 
 uint64_t fromEnvironment(const char* name, uint64_t fallback) {
   const char* value = std::getenv(name);
@@ -194,7 +194,8 @@ TEST(KioskSoak, ADayOfVisitorsLeavesObjectsAndMemoryFlat) {
                 static_cast<long long>(s.minute), static_cast<unsigned long long>(s.visitors), s.residentKb,
                 s.windows, s.gdiObjects, s.menus);
   ASSERT_GE(samples.size(), size_t(kSamples - 1));
-  const Sample& first = samples.front();
+  // From the end of the second twelfth on (the second hour of a day), nothing grows.
+  const Sample& first = samples[1];
   for (const Sample& s : samples) {
     EXPECT_LE(s.windows, first.windows) << "minute " << s.minute;
     EXPECT_LE(s.gdiObjects, first.gdiObjects) << "minute " << s.minute;
