@@ -1,4 +1,4 @@
-// The main window's command identifiers, the private message nothing in the program posts and its timer.
+// The main window's command identifiers, the private message nothing in the program posts and its timers.
 // The controls' messages are declared with the controls that post them.
 #pragma once
 
@@ -26,5 +26,6 @@ enum : UINT {
 // wParam: the first row of the day list to show.
 constexpr UINT WM_SETTOPROW = WM_USER + 2;
 
-// The start screen's timer, the program's only one.
+// The start screen's timer, and a kiosk's idle timer.
 constexpr UINT_PTR kStartScreenTimer = 1;
+constexpr UINT_PTR kIdleTimer = 2;

@@ -1,6 +1,7 @@
 #include "app/language_setting.h"
 
 #include "app/app_state.h"
+#include "app/kiosk.h"
 #include "app/registry_store.h"
 
 namespace {
@@ -23,7 +24,9 @@ void loadLanguageSetting() {
   AppState::language = stored < 0 || stored > 2 ? 1 : stored;
 }
 
+// A kiosk keeps the setting it started with: a visitor's language is not the next one's.
 void saveLanguageSetting() {
+  if (kioskMode()) return;
   ensureKey();
   RegistryStore::instance().writeDword(HKEY_LOCAL_MACHINE, kKeyPath, kValueName,
                                        uint32_t(AppState::language));

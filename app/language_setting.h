@@ -5,5 +5,5 @@
 // Sets AppState::language from the stored value: unchanged (Russian at start-up) when there is none,
 // English when it is out of range. Creates the key when it is missing.
 void loadLanguageSetting();
-// Writes AppState::language; a failed write is ignored and leaves the old value.
+// Writes AppState::language, except on a kiosk; a failed write is ignored and leaves the old value.
 void saveLanguageSetting();

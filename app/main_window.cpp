@@ -3,6 +3,7 @@
 #include "app/app_state.h"
 #include "app/commands.h"
 #include "app/dialog_opening.h"
+#include "app/kiosk.h"
 #include "app/language.h"
 #include "app/menus.h"
 #include "app/screen_backgrounds.h"
@@ -33,6 +34,7 @@ void onCreate(HWND window) {
   AppState::menuBar = SHCreateMenuBar(&info) ? info.hwndMB : nullptr;
   createControls(window);
   showScreen(ScreenId::Start);
+  startIdleReturn(window);
   AppState::activateInfo = SHACTIVATEINFO{};
   AppState::activateInfo.cbSize = kActivateInfoSize;
 }
@@ -217,6 +219,8 @@ LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       layoutMaps(window);
       return 0;
     case WM_TIMER:
+      if (onIdleTimer(window, wParam)) return 0;
+      [[fallthrough]];
     case WM_LBUTTONUP:
       endStartScreen(window);
       return 0;

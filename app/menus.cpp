@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/commands.h"
+#include "app/kiosk.h"
 #include "content/string_table.h"
 #include "platform/win_menu.h"
 #include "platform/win_shell.h"
@@ -42,16 +43,20 @@ HMENU languageSubmenu() {
   return menu;
 }
 
+// A kiosk has no exit item: the items after it move up.
 template <size_t N>
 void insertItems(HMENU menu, const MenuItem (&items)[N], HMENU language) {
-  for (UINT i = 0; i < N; ++i) {
-    const MenuItem& item = items[i];
+  bool kiosk = kioskMode();
+  UINT i = 0;
+  for (const MenuItem& item : items) {
+    if (kiosk && item.command == IDM_EXIT) continue;
     if (!item.key)
       InsertMenu(menu, i, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     else if (item.command == 0)
       InsertMenu(menu, i, MF_BYPOSITION | MF_POPUP, UINT_PTR(language), text(item.key));
     else
       InsertMenu(menu, i, MF_BYPOSITION | MF_STRING, item.command, text(item.key));
+    ++i;
   }
 }
 

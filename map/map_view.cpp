@@ -32,6 +32,12 @@ void MapView::centreOn(int x, int y) {
   showOffsetOnMiniMap();
 }
 
+void MapView::setOffset(int x, int y) {
+  offsetX_ = x;
+  offsetY_ = y;
+  showOffsetOnMiniMap();
+}
+
 void MapView::connect(MiniMap* miniMap) {
   miniMap_ = miniMap;
   // The mini-map lies over the view as a sibling, and windows clip only their children: without this the

@@ -37,6 +37,8 @@ class MapView : public CustomControl {
   // Puts the picture point (x, y) in the middle of the view as far as clamping allows and tells the
   // mini-map; the caller repaints.
   void centreOn(int x, int y);
+  // Sets the offset as given, unclamped as the load's is, and tells the mini-map; the caller repaints.
+  void setOffset(int x, int y);
   // Remembers the mini-map (null allowed) and hands it the picture's and the view's size and the offset.
   // The view's window then clips its siblings, so that its repaints leave the mini-map above it alone.
   void connect(MiniMap* miniMap);

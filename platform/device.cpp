@@ -10,11 +10,13 @@
 #include "platform/device/device_description.h"
 #include "platform/device/display_driver.h"
 #include "platform/device/live_objects.h"
+#include "platform/device/screen_fit.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/module/module.h"
 #include "platform/shell/menus.h"
 #include "platform/shell/shell.h"
 #include "platform/system/kernel_handles.h"
+#include "platform/system/kiosk.h"
 #include "platform/system/paths.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
@@ -34,13 +36,15 @@ bool scriptFailed = false;
 
 const char* kUsage =
     "Options (the device's; the program has none of its own):\n"
-    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk   the device screen (default vga: 480x640@192; WxH\n"
-    "                       alone is 96 DPI)\n"
+    "  --display WxH[@DPI] | qvga | vga | wvga | kiosk | totem   the device screen (default vga:\n"
+    "                       480x640@192; WxH alone is 96 DPI)\n"
     "  --content DIR        the content folder\n"
     "  --zoom N             window pixels per device pixel (SDL, 1 to 8)\n"
     "  --fullscreen         the host screen is the device screen (SDL)\n"
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
     "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n"
+    "  --kiosk              kiosk operation: no way out for a visitor, the start state again when idle\n"
+    "  --idle SECONDS       with --kiosk: seconds without input before that (default 90)\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -73,7 +77,9 @@ bool setFolders(const Options& o, std::string& error) {
     }
   }
   std::string exeFolder = executableFolder(o.exe);
-  std::string profile = profileName(profileOf(o.width, o.height));
+  // The demo content is made for the profiles' screens: any other runs one of them scaled up.
+  if (o.content.empty() && !plat::holdsResources(exeFolder)) fitScreenToProfile(programName(o));
+  std::string profile = profileName(profileOf(plat::display()->width(), plat::display()->height()));
   std::string installed = exeFolder.empty() ? "" : exeFolder + "/../share/quellar/" + profile;
   std::string built = std::string(QUELLAR_BUILD_DIR) + "/demo/" + profile;
   plat::setContentFolder(plat::resolveContentFolder(o.content, exeFolder, installed, built));
@@ -94,6 +100,7 @@ bool openDisplay(const Options& options, std::string& error) {
   display.zoom = options.zoom;
   display.fullscreen = options.fullscreen;
   display.script = options.script;
+  display.kiosk = options.kiosk;
   if (!driver->open(display, error)) {
     scriptFailed = options.headless;
     return false;
@@ -109,6 +116,15 @@ bool openDisplay(const Options& options, std::string& error) {
 
 void closeDisplay() {
   plat::setDisplay(nullptr);
+}
+
+bool setKiosk(const Options& o, std::string&) {
+  plat::setKioskMode(o.kiosk, o.idleSeconds);
+  return true;
+}
+
+void endKiosk() {
+  plat::setKioskMode(false, 0);
 }
 
 // A subsystem's start, for the table.
@@ -127,6 +143,7 @@ struct Subsystem {
 constexpr Subsystem kSubsystems[] = {
     {openDisplay, closeDisplay},                  // the display: the clock and the screen's size
     {setFolders, nullptr},                        // content, configuration, single-instance scope
+    {setKiosk, endKiosk},                         // kiosk operation, for GetKioskInfo
     {nullptr, plat::closeFiles},                  // files and mappings left open
     {simply<plat::startScreen>, plat::stopGdi},   // the screen; contexts and objects left
     {nullptr, plat::freeLoadedModules},           // modules left loaded

@@ -9,10 +9,12 @@
 
 namespace device {
 
-// The four kinds of screen the program serves, each with demo content of its own: the classic handheld
+// The five kinds of screen the program serves, each with demo content of its own: the classic handheld
 // (qvga 240x320@96), the high-density handheld (vga 480x640@192, the default), the tall high-density
-// handheld (wvga 480x800@192, portrait) and the landscape touch panel of a kiosk (kiosk 800x480@96).
-enum class Profile { Qvga, Vga, Wvga, Kiosk };
+// handheld (wvga 480x800@192, portrait), the landscape touch panel of a kiosk (kiosk 800x480@96) and the
+// portrait full-HD panel of a floor-standing kiosk (totem 1080x1920@432: the tall handheld's layout,
+// drawn for 240x400 at 96 dpi, scaled to 1080 pixels wide).
+enum class Profile { Qvga, Vga, Wvga, Kiosk, Totem };
 
 struct Options {
   int width = 480;  // the device screen; --display, default vga
@@ -27,15 +29,18 @@ struct Options {
   std::string exe;       // argv[0], to find the executable's folder
   bool help = false;     // --help (-h): the options are printed, nothing runs
   bool version = false;  // --version: the program's version is printed, nothing runs
+  bool kiosk = false;    // --kiosk: no way out for a visitor, and a return to the start state when idle
+  int idleSeconds = 90;  // --idle SECONDS without input before that return
 };
 
-// The profile's name ("qvga", "vga", "wvga", "kiosk"): also the name of its demo content folder,
+// The profile's name ("qvga", "vga", "wvga", "kiosk", "totem"): also the name of its demo content folder,
 // demo/<name> in the build tree and share/quellar/<name> installed.
 const char* profileName(Profile profile);
 // Sets the screen of the options to the profile's size and density.
 void setProfile(Options& options, Profile profile);
 // The profile whose demo content a screen of any size uses: a larger side under 480 is qvga; up to 640
-// vga; beyond that wvga in portrait and kiosk in landscape.
+// vga; beyond that kiosk in landscape, and in portrait totem when both sides are at least its own, else
+// wvga.
 Profile profileOf(int width, int height);
 
 // Takes the device options out of argv (argc shrinks); false with a message for a bad option.

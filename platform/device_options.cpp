@@ -19,7 +19,8 @@ struct ProfileScreen {
 constexpr ProfileScreen kProfiles[] = {{Profile::Qvga, "qvga", 240, 320, 96},
                                        {Profile::Vga, "vga", 480, 640, 192},
                                        {Profile::Wvga, "wvga", 480, 800, 192},
-                                       {Profile::Kiosk, "kiosk", 800, 480, 96}};
+                                       {Profile::Kiosk, "kiosk", 800, 480, 96},
+                                       {Profile::Totem, "totem", 1080, 1920, 432}};
 
 const ProfileScreen& screenOf(Profile profile) {
   for (const ProfileScreen& p : kProfiles)
@@ -48,8 +49,8 @@ bool parseDisplay(std::string_view text, Options& options, std::string& error) {
   if (x == std::string_view::npos || !readInt(w, plat::kMinScreenSide, plat::kMaxScreenSide, o.width) ||
       !readInt(h, plat::kMinScreenSide, plat::kMaxScreenSide, o.height)) {
     error = "--display: expected WxH[@DPI] (sides " + std::to_string(plat::kMinScreenSide) + " to " +
-            std::to_string(plat::kMaxScreenSide) + ") or qvga, vga, wvga, kiosk, not '" + std::string(text) +
-            "'";
+            std::to_string(plat::kMaxScreenSide) + ") or qvga, vga, wvga, kiosk, totem, not '" +
+            std::string(text) + "'";
     return false;
   }
   if (!readInt(dpi, plat::kMinDpi, plat::kMaxDpi, o.dpi)) {
@@ -73,6 +74,12 @@ bool parseValue(std::string_view name, std::string_view value, Options& options,
             std::string(value) + "'";
     return false;
   }
+  if (name == "--idle") {
+    if (readInt(value, 1, plat::kMaxIdleSeconds, options.idleSeconds)) return true;
+    error = "--idle: expected whole seconds from 1 to " + std::to_string(plat::kMaxIdleSeconds) + ", not '" +
+            std::string(value) + "'";
+    return false;
+  }
   if (name == "--content") options.content = value;
   if (name == "--script") options.script = value;
   if (name == "--config") options.config = value;
@@ -84,12 +91,13 @@ bool* flagOf(std::string_view name, Options& options) {
   if (name == "--headless") return &options.headless;
   if (name == "--help") return &options.help;
   if (name == "--version") return &options.version;
+  if (name == "--kiosk") return &options.kiosk;
   return nullptr;
 }
 
 bool takesValue(std::string_view name) {
   return name == "--display" || name == "--content" || name == "--zoom" || name == "--script" ||
-         name == "--config";
+         name == "--config" || name == "--idle";
 }
 
 }  // namespace
@@ -109,7 +117,9 @@ Profile profileOf(int width, int height) {
   int larger = std::max(width, height);
   if (larger < 480) return Profile::Qvga;
   if (larger <= 640) return Profile::Vga;
-  return width > height ? Profile::Kiosk : Profile::Wvga;
+  if (width > height) return Profile::Kiosk;
+  const ProfileScreen& totem = screenOf(Profile::Totem);
+  return width >= totem.width && height >= totem.height ? Profile::Totem : Profile::Wvga;
 }
 
 bool parseOptions(int& argc, char** argv, Options& options, std::string& error) {
@@ -120,6 +130,7 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
   if (argv[0]) options.exe = argv[0];
   int kept = 1;
   bool deviceOptions = true;
+  bool idleGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (deviceOptions && arg == "-h") arg = "--help";
@@ -152,11 +163,16 @@ bool parseOptions(int& argc, char** argv, Options& options, std::string& error) 
       value = argv[++i];
     }
     if (!parseValue(name, value, options, error)) return false;
+    idleGiven = idleGiven || name == "--idle";
   }
   argc = kept;
   argv[kept] = nullptr;
   if (!options.script.empty() && !options.headless) {
     error = "--script is for the headless display: add --headless";
+    return false;
+  }
+  if (idleGiven && !options.kiosk) {
+    error = "--idle is for kiosk operation: add --kiosk";
     return false;
   }
   return true;

@@ -45,3 +45,6 @@ BOOL DestroyMenu(HMENU menu);
 // chosen command (0 for none); otherwise TRUE, and a chosen command reaches owner as a posted
 // WM_COMMAND. FALSE for a bad menu or owner, or while another menu is open.
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
+// Closes the menu that TrackPopupMenuEx runs now, as a tap outside it would: no command is chosen, and
+// TrackPopupMenuEx returns once the message being handled is done. FALSE when no menu is open.
+BOOL EndMenu();

@@ -143,3 +143,25 @@ int wsprintf(LPWSTR buffer, size_t size, LPCWSTR format, ...);
 
 // Milliseconds since the device started (the display's clock: virtual when headless).
 DWORD GetTickCount();
+
+// ---- Kiosk operation ---------------------------------------------------------------------------
+
+// When the last stylus or key input reached the device, on GetTickCount's clock.
+struct LASTINPUTINFO {
+  UINT cbSize;
+  DWORD dwTime;
+};
+typedef LASTINPUTINFO* PLASTINPUTINFO;
+// Fills dwTime (0 before any input). FALSE when info is null or its cbSize is wrong.
+BOOL GetLastInputInfo(PLASTINPUTINFO info);
+
+// How the device is operated: as a kiosk (the device option --kiosk), and after how many seconds
+// without input a kiosk returns to its start state (--idle).
+struct KIOSKINFO {
+  UINT cbSize;
+  BOOL fKiosk;
+  DWORD dwIdleSeconds;  // 0 when not a kiosk
+};
+typedef KIOSKINFO* PKIOSKINFO;
+// FALSE when info is null or its cbSize is wrong.
+BOOL GetKioskInfo(PKIOSKINFO info);

@@ -25,6 +25,7 @@ struct DisplayOptions {
   int zoom = 1;             // window pixels per device pixel (SDL)
   bool fullscreen = false;  // the host screen is the device screen (SDL)
   std::string script;       // the input script, "-" for standard input (headless)
+  bool kiosk = false;       // the host window's close requests are ignored (SDL)
 };
 
 class DisplayDriver {
@@ -58,6 +59,17 @@ class DisplayDriver {
   virtual void setIcon(const FramePixels&) {}
   // Brings the host window to the front (another start of the program asked for it).
   virtual void raise() {}
+
+  // How showScaled shows the device screen: the factor, and whether pixels are blended (a factor that
+  // is not whole) or repeated.
+  struct Scaling {
+    double factor = 1;
+    bool smooth = false;
+  };
+  // Makes the device screen width x height at dpi and shows it as large as fits on what the display
+  // shows now, its aspect kept and centred, with the stylus mapped back. False when the display cannot
+  // scale (the headless one): the screen stays as it was.
+  virtual bool showScaled(int /*width*/, int /*height*/, int /*dpi*/, Scaling& /*how*/) { return false; }
 
   // The program has ended with code; answers the process's exit code (headless checks its script).
   virtual int finish(int exitCode) { return exitCode; }

@@ -10,7 +10,8 @@ namespace plat {
 // ---- The device screen and the displays (--display, --zoom) ------------------------------------
 constexpr int kMinScreenSide = 16, kMaxScreenSide = 8192;  // pixels
 constexpr int kMinDpi = 48, kMaxDpi = 960;
-constexpr int kMaxZoom = 8;  // window pixels per device pixel (SDL)
+constexpr int kMaxZoom = 8;             // window pixels per device pixel (SDL)
+constexpr int kMaxIdleSeconds = 86400;  // --idle: a kiosk returns to its start state at least daily
 
 // ---- Windows and messages ----------------------------------------------------------------------
 constexpr size_t kMaxPostedMessages = 10000;  // PostMessage fails beyond

@@ -147,6 +147,9 @@ class HeadlessDisplay final : public DisplayDriver {
       insertAt_ += commands.size();
       return true;
     }
+    // What earlier plays carried out is done with: a long run played from code keeps only what is to come.
+    commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
     commands_.insert(commands_.end(), std::make_move_iterator(commands.begin()),
                      std::make_move_iterator(commands.end()));
     playing_ = true;

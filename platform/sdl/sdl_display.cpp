@@ -53,6 +53,10 @@ class SdlDisplay final : public DisplayDriver {
   bool open(const DisplayOptions& options, std::string& error) override {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // zoomed pixels stay sharp
+    // A kiosk ignores SDL's quit event, which SDL also makes of SIGINT and SIGTERM: without its handlers
+    // a service manager's stop still ends the process.
+    kiosk_ = options.kiosk;
+    if (kiosk_) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return sdlError("cannot start SDL", error);
     started_ = true;
     if (!realScreen()) {
@@ -72,14 +76,34 @@ class SdlDisplay final : public DisplayDriver {
     if (!window_) return sdlError("cannot open a window", error);
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) return sdlError("cannot draw in the window", error);
-    texture_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
-    if (!texture_) return sdlError("cannot make the screen texture", error);
+    if (!makeTexture(error)) return false;
+    place();
     Uint32 wake = SDL_RegisterEvents(1);
     if (wake == static_cast<Uint32>(-1)) return sdlError("no SDL event type left", error);
     wakeType_.store(wake);
     waitCursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     SDL_StopTextInput();  // keys only: no input method window
+    return true;
+  }
+
+  bool showScaled(int width, int height, int dpi, Scaling& how) override {
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || width > outW || height > outH)
+      return false;
+    int oldW = width_, oldH = height_;
+    width_ = width;
+    height_ = height;
+    std::string error;
+    if (!makeTexture(error)) {
+      width_ = oldW;
+      height_ = oldH;
+      makeTexture(error);
+      return false;
+    }
+    dpi_ = dpi;
+    place();
+    how.factor = double(area_.w) / width_;
+    how.smooth = smooth_;
     return true;
   }
 
@@ -187,16 +211,45 @@ class SdlDisplay final : public DisplayDriver {
     SDL_UpdateTexture(texture_, &area, screen.at(r.left, r.top), static_cast<int>(screen.pitch));
   }
 
+  bool makeTexture(std::string& error) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    return texture_ || sdlError("cannot make the screen texture", error);
+  }
+
+  // Where the screen shows in the window: as large as fits with its aspect kept, centred. A factor that
+  // is not whole blends pixels; a whole one (zoom, or a screen that fills the window as well at it)
+  // repeats them, so that they stay sharp.
+  void place() {
+    int outW = width_ * zoom_, outH = height_ * zoom_;
+    SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+    double factor = std::min(double(outW) / width_, double(outH) / height_);
+    int whole = static_cast<int>(factor);
+    smooth_ = whole < 1 || (whole * width_ != outW && whole * height_ != outH);
+    if (!smooth_) factor = whole;
+    area_.w = static_cast<int>(width_ * factor + 0.5);
+    area_.h = static_cast<int>(height_ * factor + 0.5);
+    area_.x = (outW - area_.w) / 2;
+    area_.y = (outH - area_.h) / 2;
+    SDL_SetTextureScaleMode(texture_, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+
   void show() {
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &area_);
     SDL_RenderPresent(renderer_);
+  }
+
+  bool inside(int wx, int wy) const {
+    return wx >= area_.x && wx < area_.x + area_.w && wy >= area_.y && wy < area_.y + area_.h;
   }
 
   // Window pixels to device pixels, kept on the screen.
   void devicePoint(int wx, int wy, InputEvent& event) {
-    event.x = std::clamp(wx / zoom_, 0, width_ - 1);
-    event.y = std::clamp(wy / zoom_, 0, height_ - 1);
+    int64_t w = std::max(area_.w, 1), h = std::max(area_.h, 1);
+    event.x = static_cast<int>(std::clamp<int64_t>((int64_t(wx) - area_.x) * width_ / w, 0, width_ - 1));
+    event.y = static_cast<int>(std::clamp<int64_t>((int64_t(wy) - area_.y) * height_ / h, 0, height_ - 1));
   }
 
   bool stylus(InputEvent::Type type, InputEvent& event) {
@@ -209,17 +262,23 @@ class SdlDisplay final : public DisplayDriver {
     switch (e.type) {
       case SDL_QUIT:
         event.type = InputEvent::Type::CloseRequest;
-        return true;
+        return !kiosk_;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           event.type = InputEvent::Type::CloseRequest;
-          return true;
+          return !kiosk_;
         }
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED) show();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) place();
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          show();
         return false;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        // A press on the bands around a scaled screen touches nothing.
+        if (e.type == SDL_MOUSEBUTTONDOWN && !inside(e.button.x, e.button.y)) return false;
+        if (e.type == SDL_MOUSEBUTTONUP && !penDown_) return false;
         devicePoint(e.button.x, e.button.y, event);
         penDown_ = e.type == SDL_MOUSEBUTTONDOWN;
         return stylus(penDown_ ? InputEvent::Type::StylusDown : InputEvent::Type::StylusUp, event);
@@ -247,17 +306,18 @@ class SdlDisplay final : public DisplayDriver {
 
   // The first finger on the glass is the stylus; others are ignored until it lifts.
   bool finger(const SDL_TouchFingerEvent& f, InputEvent& event) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    int wx = static_cast<int>(f.x * static_cast<float>(w)),
+        wy = static_cast<int>(f.y * static_cast<float>(h));
     if (f.type == SDL_FINGERDOWN) {
-      if (fingerDown_) return false;
+      if (fingerDown_ || !inside(wx, wy)) return false;
       fingerDown_ = true;
       finger_ = f.fingerId;
     } else if (!fingerDown_ || f.fingerId != finger_) {
       return false;
     }
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    devicePoint(static_cast<int>(f.x * static_cast<float>(w)), static_cast<int>(f.y * static_cast<float>(h)),
-                event);
+    devicePoint(wx, wy, event);
     if (f.type == SDL_FINGERUP) {
       fingerDown_ = false;
       return stylus(InputEvent::Type::StylusUp, event);
@@ -271,11 +331,14 @@ class SdlDisplay final : public DisplayDriver {
   SDL_Texture* texture_ = nullptr;
   SDL_Cursor* waitCursor_ = nullptr;
   bool started_ = false;
+  bool kiosk_ = false;  // a visitor cannot close the window
   std::chrono::steady_clock::time_point start_;
   int width_ = 0;
   int height_ = 0;
   int dpi_ = 96;
   int zoom_ = 1;
+  SDL_Rect area_{0, 0, 1, 1};  // where the screen shows in the window
+  bool smooth_ = false;
   bool penDown_ = false;
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;

@@ -322,3 +322,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
   if (t.chosen && !(flags & TPM_NONOTIFY)) PostMessage(owner, WM_COMMAND, MAKEWPARAM(t.chosen, 0), 0);
   return TRUE;
 }
+
+BOOL EndMenu() {
+  return cancelPopup() ? TRUE : FALSE;
+}

@@ -46,11 +46,6 @@ std::string absoluteFolder(const std::string& folder) {
   return path;
 }
 
-bool holdsResources(const std::string& folder) {
-  struct stat st;
-  return !folder.empty() && stat((folder + "/resources.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string homeFolder() {
   const char* home = std::getenv("HOME");
   if (home && *home) return home;
@@ -114,6 +109,11 @@ std::string printablePath(std::string_view hostPath) {
     i += length;
   }
   return out;
+}
+
+bool holdsResources(const std::string& folder) {
+  struct stat st;
+  return !folder.empty() && stat((folder + "/resources.dat").c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string hostPath(std::u16string_view devicePath) {

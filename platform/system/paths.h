@@ -34,6 +34,9 @@ const std::string& configFolder();
 // Changes with every setConfigFolder, also to the same folder: the registry reads its file again then.
 unsigned configFolderGeneration();
 
+// Whether the folder holds a resources.dat (an organiser's content rather than the demo's).
+bool holdsResources(const std::string& folder);
+
 // The content folder in this order: the given option; the executable's folder when it holds
 // resources.dat; the installed demo content when it holds resources.dat; the build tree's demo content.
 // Empty arguments are skipped; when no folder qualifies, the last non-empty candidate of the last two

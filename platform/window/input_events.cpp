@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/device/clock.h"
+#include "platform/win_system.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -13,6 +14,7 @@ struct InputState {
   HWND capture = nullptr;
   std::function<bool(const InputEvent&)> filter;
   std::function<bool()> closeHandler;
+  DWORD lastInput = 0;  // GetTickCount of the last stylus or key event
 };
 
 InputState& state() {
@@ -62,6 +64,11 @@ void key(UINT message, unsigned code) {
   queueInput(MSG{target, message, code, flags, static_cast<DWORD>(deviceTime()), POINT{0, 0}});
 }
 
+bool isUserInput(const InputEvent& event) {
+  using Type = InputEvent::Type;
+  return event.type != Type::CloseRequest && event.type != Type::Wake;
+}
+
 }  // namespace
 
 HWND windowFromPoint(POINT p) {
@@ -96,6 +103,7 @@ void handleCloseRequest() {
 }
 
 void handleInputEvent(const InputEvent& event) {
+  if (isUserInput(event)) state().lastInput = GetTickCount();
   if (state().filter && state().filter(event)) return;
   POINT p{event.x, event.y};
   HWND capture = windowObject(state().capture) ? state().capture : nullptr;
@@ -131,6 +139,16 @@ void forgetInput(HWND window) {
 
 void resetInput() {
   state().capture = nullptr;  // the shell's hooks stay: it removes them when it stops
+  state().lastInput = 0;
 }
 
 }  // namespace plat
+
+BOOL GetLastInputInfo(PLASTINPUTINFO info) {
+  if (!info || info->cbSize != sizeof(LASTINPUTINFO)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  info->dwTime = plat::state().lastInput;
+  return TRUE;
+}

@@ -9,6 +9,7 @@
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/device/clock.h"
+#include "platform/system/service_notification.h"
 #include "platform/window/window_manager.h"
 
 namespace plat {
@@ -136,6 +137,7 @@ void resetQueue() {
   q.quit = false;
   q.quitCode = 0;
   q.nextThreadTimer = 1;
+  resetServiceNotification();
 }
 
 int messageLoopDepth() {
@@ -200,6 +202,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
   plat::Filter filter{window, filterMin, filterMax};
   for (;;) {
     plat::serviceRaiseRequests();
+    plat::notifyServiceManager();
     if (plat::take(filter, true, *msg)) return msg->message != WM_QUIT;
     if (!plat::display()) {  // nothing can ever arrive: end the loop rather than hang
       *msg = plat::message(nullptr, WM_QUIT, 0, 0);
@@ -207,7 +210,8 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
     }
     plat::present();
     plat::InputEvent event;
-    if (plat::display()->waitEvent(plat::nextDeadline(filter), event)) plat::handleInputEvent(event);
+    int64_t deadline = std::min(plat::nextDeadline(filter), plat::nextServicePing());
+    if (plat::display()->waitEvent(deadline, event)) plat::handleInputEvent(event);
     if (window && !plat::windowObject(window)) return -1;
   }
 }
@@ -215,6 +219,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
 BOOL PeekMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg || (window && !plat::windowObject(window))) return FALSE;
   plat::serviceRaiseRequests();
+  plat::notifyServiceManager();
   return plat::take(plat::Filter{window, filterMin, filterMax}, (remove & PM_REMOVE) != 0, *msg);
 }
 

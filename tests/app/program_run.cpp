@@ -43,10 +43,12 @@ void ProgramSession::storeLanguage(int language) const {
                                 << "\"Language\"=dword:0000000" << language << "\n";
 }
 
-ToolRun ProgramSession::run(const std::string& script) const {
+ToolRun ProgramSession::run(const std::string& script, const std::vector<std::string>& options) const {
   std::string file = out("script.txt");
   std::ofstream(file) << script;
-  return runBuilt("app/quellar", arguments(file));
+  std::vector<std::string> args = arguments(file);
+  args.insert(args.end(), options.begin(), options.end());
+  return runBuilt("app/quellar", args);
 }
 
 }  // namespace apptest

@@ -44,8 +44,8 @@ class ProgramSession {
   void storeLanguage(int language) const;
   const std::string& error() const { return error_; }
 
-  // Runs the program headless on the script.
-  ToolRun run(const std::string& script) const;
+  // Runs the program headless on the script, with more device options when given.
+  ToolRun run(const std::string& script, const std::vector<std::string>& options = {}) const;
   // The arguments of such a run, for a process the test starts itself.
   std::vector<std::string> arguments(const std::string& scriptFile) const;
 

@@ -14,7 +14,7 @@
 
 namespace demotest {
 
-inline constexpr const char* kProfiles[] = {"qvga", "vga", "wvga", "kiosk"};
+inline constexpr const char* kProfiles[] = {"qvga", "vga", "wvga", "kiosk", "totem"};
 inline constexpr const char* kLanguages[] = {"ru", "en", "ge"};
 
 inline std::string contentFolder(const std::string& profile) {

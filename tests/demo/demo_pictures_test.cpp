@@ -23,7 +23,8 @@ struct Screen {
 constexpr Screen kScreens[] = {{"qvga", 240, 320, 96, 0},
                                {"vga", 480, 640, 192, 1},
                                {"wvga", 480, 800, 192, 2},
-                               {"kiosk", 800, 480, 96, 2}};
+                               {"kiosk", 800, 480, 96, 2},
+                               {"totem", 1080, 1920, 432, 2}};
 
 struct Size {
   int w = 0, h = 0;

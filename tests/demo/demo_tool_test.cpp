@@ -36,11 +36,13 @@ TEST(DemoTool, BrokenUtf8IsRefusedWithItsPlace) {
 TEST(DemoTool, PlacesMoveToTheMapScaleAndNothingElseChanges) {
   std::string events =
       "<PoiList><Poi id=\"3\"><Position x=\"600\" y=\"-1\"/><Name>x=\"5\"</Name></Poi></PoiList>";
-  EXPECT_EQ(demo::scalePositions(events, 2),
+  EXPECT_EQ(demo::scalePositions(events, 192),
             "<PoiList><Poi id=\"3\"><Position x=\"1200\" y=\"-2\"/><Name>x=\"5\"</Name></Poi></PoiList>");
-  EXPECT_EQ(demo::scalePositions(events, 1), events);
+  EXPECT_EQ(demo::scalePositions(events, 432),
+            "<PoiList><Poi id=\"3\"><Position x=\"2700\" y=\"-5\"/><Name>x=\"5\"</Name></Poi></PoiList>");
+  EXPECT_EQ(demo::scalePositions(events, 96), events);
   std::string odd = "<Position y=\"12345678901234567890\" x=\"-\"/><Position";
-  EXPECT_EQ(demo::scalePositions(odd, 2), odd);
+  EXPECT_EQ(demo::scalePositions(odd, 192), odd);
 }
 
 TEST(DemoTool, BadUsageAndMissingFilesAreReported) {

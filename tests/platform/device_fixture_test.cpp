@@ -78,7 +78,8 @@ TEST(DeviceFixture, StartsEachProfile) {
   } cases[] = {{Profile::Qvga, 240, 320, 96},
                {Profile::Vga, 480, 640, 192},
                {Profile::Wvga, 480, 800, 192},
-               {Profile::Kiosk, 800, 480, 96}};
+               {Profile::Kiosk, 800, 480, 96},
+               {Profile::Totem, 1080, 1920, 432}};
   for (const Case& c : cases) {
     support::Device d(c.profile);
     ASSERT_TRUE(d.started());

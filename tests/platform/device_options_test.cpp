@@ -51,6 +51,7 @@ TEST(DeviceOptions, DisplayProfilesAndSizes) {
       {{"--display", "wvga"}, 480, 800, 192},
       {{"--display=wvga"}, 480, 800, 192},
       {{"--display", "kiosk"}, 800, 480, 96},
+      {{"--display", "totem"}, 1080, 1920, 432},
       {{"--display", "640x480"}, 640, 480, 96},
       {{"--display", "320x240@131"}, 320, 240, 131},
       {{"--display", "qvga", "--display", "kiosk"}, 800, 480, 96},  // the last one counts
@@ -68,14 +69,15 @@ TEST(DeviceOptions, EveryScreenUsesTheDemoContentOfOneProfile) {
   struct Case {
     int width, height;
     const char* profile;
-  } cases[] = {{240, 320, "qvga"},    {320, 240, "qvga"}, {479, 479, "qvga"},  {480, 640, "vga"},
-               {640, 480, "vga"},     {480, 800, "wvga"}, {600, 1024, "wvga"}, {800, 480, "kiosk"},
-               {1920, 1080, "kiosk"}, {800, 800, "wvga"}};
+  } cases[] = {{240, 320, "qvga"},    {320, 240, "qvga"}, {479, 479, "qvga"},    {480, 640, "vga"},
+               {640, 480, "vga"},     {480, 800, "wvga"}, {600, 1024, "wvga"},   {800, 480, "kiosk"},
+               {1920, 1080, "kiosk"}, {800, 800, "wvga"}, {1080, 1920, "totem"}, {1079, 1920, "wvga"},
+               {1200, 2000, "totem"}};
   for (const Case& c : cases)
     EXPECT_STREQ(device::profileName(device::profileOf(c.width, c.height)), c.profile)
         << c.width << "x" << c.height;
-  for (device::Profile p :
-       {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga, device::Profile::Kiosk}) {
+  for (device::Profile p : {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga,
+                            device::Profile::Kiosk, device::Profile::Totem}) {
     device::Options o;
     device::setProfile(o, p);
     EXPECT_EQ(device::profileOf(o.width, o.height), p) << device::profileName(p);
@@ -93,6 +95,18 @@ TEST(DeviceOptions, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(p.options.config, "/cfg");
   EXPECT_EQ(p.options.zoom, 3);
   EXPECT_EQ(p.rest, (std::vector<std::string>{"/opt/quellar/bin/quellar", "page", "--display", "x"}));
+}
+
+TEST(DeviceOptions, KioskOperation) {
+  Parsed plain = parse({});
+  EXPECT_FALSE(plain.options.kiosk);
+  Parsed kiosk = parse({"--kiosk"});
+  ASSERT_TRUE(kiosk.ok) << kiosk.error;
+  EXPECT_TRUE(kiosk.options.kiosk);
+  EXPECT_EQ(kiosk.options.idleSeconds, 90);
+  Parsed idle = parse({"--idle=30", "--kiosk"});
+  ASSERT_TRUE(idle.ok) << idle.error;
+  EXPECT_EQ(idle.options.idleSeconds, 30);
 }
 
 TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
@@ -116,6 +130,13 @@ TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
       {{"--script", "s.txt"}, "add --headless"},
       {{"--headless=yes"}, "takes no value"},
       {{"--headles"}, "unknown option --headles"},
+      {{"--kiosk", "--idle", "0"}, "1 to 86400, not '0'"},
+      {{"--kiosk", "--idle", "-5"}, "not '-5'"},
+      {{"--kiosk", "--idle", "99999999999"}, "not '99999999999'"},
+      {{"--kiosk", "--idle", "ninety"}, "not 'ninety'"},
+      {{"--kiosk", "--idle"}, "--idle needs a value"},
+      {{"--idle", "60"}, "add --kiosk"},
+      {{"--kiosk=yes"}, "takes no value"},
   };
   for (const Case& c : cases) {
     Parsed p = parse(c.args);

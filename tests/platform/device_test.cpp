@@ -40,8 +40,11 @@ TEST(Device, StartsOnEachProfileAndStopFreesWhatWasLeft) {
   struct Case {
     const char* display;
     int width, height, dpi;
-  } cases[] = {
-      {"qvga", 240, 320, 96}, {"vga", 480, 640, 192}, {"wvga", 480, 800, 192}, {"kiosk", 800, 480, 96}};
+  } cases[] = {{"qvga", 240, 320, 96},
+               {"vga", 480, 640, 192},
+               {"wvga", 480, 800, 192},
+               {"kiosk", 800, 480, 96},
+               {"totem", 1080, 1920, 432}};
   for (const Case& c : cases) {
     std::vector<std::string> args = {"quellar", "--headless", "--display",   c.display,  "--script",
                                      script,    "--content",  folder.path(), "--config", folder / "config"};

@@ -13,13 +13,15 @@ struct Device::Steps {
   int count = 0;  // steps queued so far: the "line" a failure names
 };
 
-Device::Device(device::Profile profile, const std::string& content)
+Device::Device(device::Profile profile, const std::string& content, int kioskIdleSeconds)
     : folder_(std::make_unique<TempFolder>()), steps_(std::make_unique<Steps>()) {
   device::Options options;
   device::setProfile(options, profile);
   options.headless = true;
   options.content = content;
   options.config = folder_->host("config");
+  options.kiosk = kioskIdleSeconds > 0;
+  if (options.kiosk) options.idleSeconds = kioskIdleSeconds;
   std::string error;
   started_ = device::start(options, error);
   EXPECT_TRUE(started_) << "the device did not start on " << device::profileName(profile) << ": " << error;

@@ -39,8 +39,10 @@ namespace support {
 
 class Device {
  public:
-  // Starts the device (a failure to start fails the test; started() tells).
-  explicit Device(device::Profile profile = device::Profile::Vga, const std::string& content = "");
+  // Starts the device (a failure to start fails the test; started() tells), as a kiosk that returns to
+  // its start state after kioskIdleSeconds when they are more than 0.
+  explicit Device(device::Profile profile = device::Profile::Vga, const std::string& content = "",
+                  int kioskIdleSeconds = 0);
   ~Device();
   Device(const Device&) = delete;
   Device& operator=(const Device&) = delete;

@@ -64,10 +64,11 @@ TEST(LintTool, ReadsAFolderOfAnyNameAndEscapesItInMessages) {
 // screen four day faces can be no wider than 56 px, which leaves the pressed Russian caption 1 px a side:
 // that is the one finding there.
 TEST(LintTool, PassesTheDemoAtEveryProfile) {
-  for (std::string profile : {"qvga", "vga", "wvga", "kiosk"}) {
+  for (std::string profile : {"qvga", "vga", "wvga", "kiosk", "totem"}) {
     std::string dir = std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;
     SCOPED_TRACE(profile);
-    ASSERT_TRUE(std::filesystem::exists(dir + "/resources.dat")) << "the build makes the demo of every profile";
+    ASSERT_TRUE(std::filesystem::exists(dir + "/resources.dat"))
+        << "the build makes the demo of every profile";
     testtools::Run r = lint(dir, {"--display", profile});
     if (profile == "qvga") {
       EXPECT_NE(r.out.find("caption \"june\" (\"18\u202Fиюня\") comes within 1 px of the sides of "

@@ -35,7 +35,7 @@ void PrintTo(const Profile& profile, std::ostream* out) {
   *out << profile.name;
 }
 constexpr Profile kProfiles[] = {
-    {"qvga", 240, 320}, {"vga", 480, 640}, {"wvga", 480, 800}, {"kiosk", 800, 480}};
+    {"qvga", 240, 320}, {"vga", 480, 640}, {"wvga", 480, 800}, {"kiosk", 800, 480}, {"totem", 1080, 1920}};
 
 std::string demo(const std::string& profile) {
   return std::string(QUELLAR_BINARY_DIR) + "/demo/" + profile;

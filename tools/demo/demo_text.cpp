@@ -18,7 +18,7 @@ void putUnit(std::string& out, char16_t unit) {
 }
 
 // Multiplies the number that follows prefix (an attribute's name, equals sign and quote) in element.
-void scaleAttribute(std::string& element, const char* prefix, int scale) {
+void scaleAttribute(std::string& element, const char* prefix, int dpi) {
   size_t start = element.find(prefix);
   if (start == std::string::npos) return;
   start += std::strlen(prefix);
@@ -26,8 +26,9 @@ void scaleAttribute(std::string& element, const char* prefix, int scale) {
   while (end < element.size() && std::isdigit(static_cast<unsigned char>(element[end]))) ++end;
   // No digits, or more than a map position can have: left as written.
   if (end == start || element[end - 1] == '-' || end - start > 9) return;
-  long value = std::stol(element.substr(start, end - start)) * scale;
-  element.replace(start, end - start, std::to_string(value));
+  long long value = std::stoll(element.substr(start, end - start));
+  long long magnitude = ((value < 0 ? -value : value) * dpi + 48) / 96;
+  element.replace(start, end - start, std::to_string(value < 0 ? -magnitude : magnitude));
 }
 
 }  // namespace
@@ -126,14 +127,14 @@ std::string historyPage(const std::string& utf8, std::string& error) {
   return out;
 }
 
-std::string scalePositions(const std::string& events, int scale) {
+std::string scalePositions(const std::string& events, int dpi) {
   std::string out;
   size_t at = 0;
   for (size_t tag; (tag = events.find("<Position", at)) != std::string::npos;) {
     size_t end = std::min(events.find('>', tag), events.size());
     std::string element = events.substr(tag, end - tag);
-    scaleAttribute(element, " x=\"", scale);
-    scaleAttribute(element, " y=\"", scale);
+    scaleAttribute(element, " x=\"", dpi);
+    scaleAttribute(element, " y=\"", dpi);
     out.append(events, at, tag - at);
     out += element;
     at = end;

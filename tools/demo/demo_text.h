@@ -26,8 +26,9 @@ bool readPlaces(const std::string& path, std::vector<MapPlace>& out, std::string
 // A UTF-8 text as UTF-16 little-endian with a byte-order mark, every line ended by CR LF.
 std::string historyPage(const std::string& utf8, std::string& error);
 
-// The events file with every Position's x and y multiplied by scale; the rest is kept byte for byte.
-std::string scalePositions(const std::string& events, int scale);
+// The events file with every Position's x and y, given for 96 dpi, scaled to dpi as the device scales a
+// length ((v * dpi + 48) / 96, a negative one as its negation); the rest is kept byte for byte.
+std::string scalePositions(const std::string& events, int dpi);
 
 std::string toUtf8(const std::u16string& text);
 // False with the byte offset of the first sequence that is not UTF-8.

@@ -25,7 +25,8 @@ int usage() {
       "       quellar-demo map PROFILE EVENTS MAP.png\n"
       "       quellar-demo history INPUT.txt OUTPUT\n"
       "       quellar-demo events PROFILE INPUT OUTPUT\n"
-      "PROFILE is qvga, vga, wvga or kiosk. pictures writes <id>.png for every picture into FOLDER, map\n"
+      "PROFILE is qvga, vga, wvga, kiosk or totem. pictures writes <id>.png for every picture into FOLDER, "
+      "map\n"
       "the map picture at the profile's density, both with the places of the events file EVENTS;\n"
       "history writes a UTF-8 page as UTF-16 with a byte-order mark; events scales the places to the\n"
       "profile's map.\n",
@@ -83,7 +84,7 @@ int history(const std::string& input, const std::string& output) {
 int events(const demo::Profile& profile, const std::string& input, const std::string& output) {
   std::string text;
   if (!readFile(input, text)) return fail(input + ": cannot read the file");
-  std::string scaled = demo::scalePositions(text, profile.dpi / 96);
+  std::string scaled = demo::scalePositions(text, profile.dpi);
   return writeFile(output, scaled) ? kOk : fail(output + ": cannot write the file");
 }
 

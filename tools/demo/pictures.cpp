@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string_view>
 
 #include "tools/demo/art.h"
 
@@ -18,7 +19,10 @@ struct Sizes {
   int overviewW, overviewH;
 };
 
+Sizes scaledFrom(const Profile& from, const Profile& to);
+
 Sizes sizesFor(const Profile& p) {
+  if (p.name == std::string_view("totem")) return scaledFrom(*findProfile("wvga"), p);
   // The plate of the contacts and about pages reaches from just above the close button, so that the
   // page's text, which starts sy(30) below the plate's top, begins under the button.
   const int closeY[] = {50, 70, 110};
@@ -29,6 +33,17 @@ Sizes sizesFor(const Profile& p) {
   if (p.width == 800) return {360, 44, 480, 90, 180, 22, 460, plateH, 120, 96};
   if (p.height == 800) return {400, 64, 440, 150, 106, 30, 440, plateH, 160, 128};
   return {400, 64, 440, 112, 106, 30, 440, plateH, 160, 128};
+}
+
+// The totem is the tall handheld at a higher density: its sizes scaled, and the plate as much taller as
+// the taller client area lets it be.
+Sizes scaledFrom(const Profile& from, const Profile& to) {
+  Sizes s = sizesFor(from);
+  auto up = [&](int v) { return (v * to.dpi + from.dpi / 2) / from.dpi; };
+  int plateMargin = from.clientHeight() - s.plateH;
+  return {up(s.mainButtonW), up(s.mainButtonH), up(s.pageButtonW), up(s.pageButtonH),
+          up(s.dayButtonW),  up(s.dayButtonH),  up(s.plateW),      to.clientHeight() - up(plateMargin),
+          up(s.overviewW),   up(s.overviewH)};
 }
 
 class Writer {

@@ -7,11 +7,12 @@ namespace demo {
 
 namespace {
 
-constexpr std::array<Profile, 4> kProfiles{{
+constexpr std::array<Profile, 5> kProfiles{{
     {"qvga", 240, 320, 96},
     {"vga", 480, 640, 192},
     {"wvga", 480, 800, 192},
     {"kiosk", 800, 480, 96},
+    {"totem", 1080, 1920, 432},
 }};
 
 constexpr int kBarHeight = 26;

@@ -1,4 +1,4 @@
-// The four display profiles the demo content is built for, and the lengths the layout derives from
+// The five display profiles the demo content is built for, and the lengths the layout derives from
 // them: the client area between the two bars and lengths scaled from 96 dpi.
 #pragma once
 

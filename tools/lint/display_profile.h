@@ -21,7 +21,7 @@ struct DisplayProfile {
   std::string name() const;
 };
 
-// Reads qvga, vga, wvga, kiosk or WxH[@DPI] as the device does; false with the device's message.
+// Reads qvga, vga, wvga, kiosk, totem or WxH[@DPI] as the device does; false with the device's message.
 bool parseDisplay(const std::string& text, DisplayProfile& profile, std::string& error);
 
 }  // namespace lint

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr toolargs::Option kOptions[] = {
-    {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"},
+    {"--display", "PROFILE", "qvga, vga, wvga, kiosk, totem or WxH@DPI: the screen (default vga)"},
     {"--format", "FORMAT", "text (file:line:col: message) or json (JSON lines)"}};
 
 constexpr toolargs::Tool kTool = {

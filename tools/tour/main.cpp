@@ -27,7 +27,7 @@ constexpr int kDone = toolargs::kExitOk, kFailed = toolargs::kExitBadInput;
 constexpr auto kIndexEvery = std::chrono::seconds(2);
 
 constexpr toolargs::Option kOptions[] = {
-    {"--display", "PROFILE", "qvga, vga, wvga, kiosk or WxH@DPI: the screen (default vga)"},
+    {"--display", "PROFILE", "qvga, vga, wvga, kiosk, totem or WxH@DPI: the screen (default vga)"},
     {"--events", "N", "picture N of the event pages a language, spread over the days (default all)"}};
 
 volatile std::sig_atomic_t interrupted = 0;
@@ -46,9 +46,8 @@ constexpr toolargs::Tool kTool = {
     .synopsis = "[OPTION]... DIR OUT",
     .description =
         "Runs the program on the content folder DIR through every screen and dialog in every language and\n"
-        "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top. OUT must "
-        "be\n"
-        "new, empty or an earlier tour; it is replaced whole.",
+        "writes the pictures and a contact sheet, OUT/index.html, with the lint findings on top.\n"
+        "OUT must be new, empty or an earlier tour; it is replaced whole.",
     .options = kOptions,
     .minOperands = 2,
     .maxOperands = 2,
