@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "app/app_state.h"
-#include "app/busy_cursor.h"
 #include "app/commands.h"
 #include "app/language.h"
 #include "app/run_dialog.h"
 #include "app/screen_navigation.h"
+#include "controls/busy_cursor.h"
 #include "platform/win_menu.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"

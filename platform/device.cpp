@@ -10,7 +10,7 @@
 #include "platform/device/device_description.h"
 #include "platform/device/display_driver.h"
 #include "platform/device/live_objects.h"
-#include "platform/device/screen_fit.h"
+#include "platform/screen_fit.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/module/module.h"
 #include "platform/shell/menus.h"

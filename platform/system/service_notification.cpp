@@ -8,7 +8,7 @@
 #include <chrono>
 
 #include "platform/device/display_driver.h"
-#include "platform/system/clock.h"
+#include "platform/device/clock.h"
 
 namespace plat {
 namespace {

@@ -1,5 +1,5 @@
 // The profile a screen with no demo content of its own size runs instead, scaled up by the display.
-#include "platform/device/screen_fit.h"
+#include "platform/screen_fit.h"
 
 #include <gtest/gtest.h>
 
