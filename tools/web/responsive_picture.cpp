@@ -92,15 +92,14 @@ std::vector<PictureCopy> responsiveCopies(const std::string& stem, int width) {
 }
 
 std::string responsiveImg(const std::string& folder, const std::vector<PictureCopy>& copies, int width,
-                          int height, const std::string& alt) {
+                          int height, const std::string& sizes, const std::string& alt) {
   const PictureCopy& fallback = copies.size() > 1 ? copies[copies.size() - 2] : copies.back();
   std::string srcset;
   for (const PictureCopy& copy : copies)
     srcset += (srcset.empty() ? "" : ", ") + folder + copy.file + " " + std::to_string(copy.width) + "w";
   return "<img src=\"" + escapeHtml(folder + fallback.file) + "\" srcset=\"" + escapeHtml(srcset) +
-         "\" sizes=\"(max-width: " + std::to_string(width) + "px) 100vw, " + std::to_string(width) +
-         "px\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" alt=\"" +
-         escapeHtml(alt) + "\">\n";
+         "\" sizes=\"" + escapeHtml(sizes) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+         std::to_string(height) + "\" alt=\"" + escapeHtml(alt) + "\">\n";
 }
 
 }  // namespace web
