@@ -4,7 +4,6 @@
 // usage.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
-#include <pango/pangocairo.h>
 
 #include <cstdio>
 #include <ctime>
@@ -99,8 +98,7 @@ int main(int argc, char** argv) {
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
   if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
   int code = makePosters(args[0], args[1]);
-  // Pango, Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
-  pango_cairo_font_map_set_default(nullptr);
+  // Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
   cairo_debug_reset_static_data();
   FcFini();
   return code;
