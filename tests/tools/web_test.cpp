@@ -14,6 +14,7 @@
 #include "tools/web/contact_links.h"
 #include "tools/web/festival_id.h"
 #include "tools/web/ical_writer.h"
+#include "tools/web/responsive_picture.h"
 
 namespace {
 
@@ -549,6 +550,39 @@ TEST(WebContactLinks, PhoneNumbersAndAddressesBecomeLinks) {
       {"mail\"><script>@x.org", "mail&quot;&gt;&lt;script&gt;@x.org"},
   };
   for (const auto& c : cases) EXPECT_EQ(web::htmlContactLines(c.text), c.html) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+// The map's copies: the smaller widths below its own, then the full size; scaling averages the pixels.
+TEST(WebResponsivePicture, CopiesAndScaling) {
+  const struct {
+    int width;
+    std::vector<int> copies;
+  } cases[] = {{2400, {480, 960, 2400}}, {700, {480, 700}}, {480, {480}}, {400, {400}}};
+  for (const auto& c : cases) {
+    std::vector<int> widths;
+    for (const web::PictureCopy& copy : web::responsiveCopies("map", c.width)) widths.push_back(copy.width);
+    EXPECT_EQ(widths, c.copies) << c.width;
+  }
+  EXPECT_EQ(web::responsiveCopies("map", 700)[0].file, "map-480.jpg");
+  EXPECT_EQ(web::responsiveCopies("map", 700)[1].file, "map.jpg");
+  plat::Picture picture;
+  picture.width = 4, picture.height = 2;
+  picture.pixels = {0, 0, 0, 100, 100, 100, 10, 20, 30, 30, 40, 50,
+                    0, 0, 0, 100, 100, 100, 10, 20, 30, 30, 40, 50};
+  plat::Picture half = web::scaledPicture(picture, 2);
+  EXPECT_EQ(half.width, 2);
+  EXPECT_EQ(half.height, 1);
+  EXPECT_EQ(half.pixels, (std::vector<uint8_t>{50, 50, 50, 20, 30, 40}));
+  std::string img =
+      web::responsiveImg("../pictures/", web::responsiveCopies("map", 700), 700, 500, "100vw", "A \"map\"");
+  EXPECT_EQ(img,
+            "<img src=\"../pictures/map-480.jpg\" srcset=\"../pictures/map-480.jpg 480w, ../pictures/map.jpg "
+            "700w\" "
+            "sizes=\"100vw\" width=\"700\" height=\"500\" alt=\"A &quot;map&quot;\">\n");
 }
 
 }  // namespace

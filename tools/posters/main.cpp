@@ -2,6 +2,9 @@
 // its events by day in the three languages and a QR code to its page on the site, and one for the
 // festival with a QR code to the site. Exit codes: 0 done, 1 bad input or a file not written, 2 wrong
 // usage.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -94,5 +97,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
   if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
-  return makePosters(args[0], args[1]);
+  int code = makePosters(args[0], args[1]);
+  // Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
+  cairo_debug_reset_static_data();
+  FcFini();
+  return code;
 }

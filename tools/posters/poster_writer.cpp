@@ -1,7 +1,6 @@
 #include "tools/posters/poster_writer.h"
 
 #include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <map>
@@ -33,34 +32,58 @@ constexpr const char* kNoEvents[3] = {"Событий нет", "No events", "Kei
 struct CairoFree {
   void operator()(cairo_t* cr) const { cairo_destroy(cr); }
   void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-  void operator()(PangoLayout* layout) const { g_object_unref(layout); }
 };
 
 void setColour(cairo_t* cr, const double (&rgb)[3]) {
   cairo_set_source_rgb(cr, rgb[0], rgb[1], rgb[2]);
 }
 
-// Text set in a box width wide at (x, y); the height it takes. draw false only measures.
-double text(cairo_t* cr, const std::string& words, double x, double y, double width, double size,
-            bool bold = false, bool draw = true, PangoAlignment align = PANGO_ALIGN_LEFT) {
-  if (words.empty()) return 0;
-  std::unique_ptr<PangoLayout, CairoFree> layout(pango_cairo_create_layout(cr));
-  PangoFontDescription* font = pango_font_description_from_string(kFont);
-  pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-  pango_font_description_set_weight(font, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_layout_set_font_description(layout.get(), font);
-  pango_font_description_free(font);
-  pango_layout_set_width(layout.get(), int(width * PANGO_SCALE));
-  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-  pango_layout_set_alignment(layout.get(), align);
-  pango_layout_set_text(layout.get(), words.c_str(), int(words.size()));
-  int w = 0, h = 0;
-  pango_layout_get_size(layout.get(), &w, &h);
-  if (draw) {
-    cairo_move_to(cr, x, y);
-    pango_cairo_show_layout(cr, layout.get());
+enum class Align { left, centre };
+
+// The lines of words that fit width at the current font, broken at blanks; a word wider than the box
+// keeps a line of its own.
+std::vector<std::string> wrapped(cairo_t* cr, const std::string& words, double width) {
+  std::vector<std::string> lines;
+  std::string line;
+  cairo_text_extents_t extents;
+  size_t at = 0;
+  while (at < words.size()) {
+    size_t end = words.find(' ', at);
+    if (end == std::string::npos) end = words.size();
+    std::string word = words.substr(at, end - at), tried = line.empty() ? word : line + " " + word;
+    cairo_text_extents(cr, tried.c_str(), &extents);
+    if (extents.x_advance > width && !line.empty()) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = tried;
+    }
+    at = end + 1;
   }
-  return double(h) / PANGO_SCALE;
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// Text set in a box width wide from (x, y) down, wrapped at blanks; the height it takes. draw false
+// only measures. The text is set as it is, through Cairo's own text: no markup of it is read.
+double text(cairo_t* cr, const std::string& words, double x, double y, double width, double size,
+            bool bold = false, bool draw = true, Align align = Align::left) {
+  if (words.empty()) return 0;
+  cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_font_extents_t font;
+  cairo_font_extents(cr, &font);
+  const std::vector<std::string> lines = wrapped(cr, words, width);
+  const double lineHeight = font.height * 1.1;
+  for (size_t i = 0; draw && i < lines.size(); ++i) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, lines[i].c_str(), &extents);
+    double left = align == Align::centre ? x + (width - extents.x_advance) / 2 : x;
+    cairo_move_to(cr, left, y + i * lineHeight + font.ascent);
+    cairo_show_text(cr, lines[i].c_str());
+  }
+  return lines.size() * lineHeight;
 }
 
 // The texts of the three languages, each once, in the languages' order.
@@ -182,11 +205,11 @@ bool writePlacePoster(const std::string& path, const PosterContent& content, int
       setColour(cr, kSepia);
       double below = qrY + kQrSize + 2;
       for (const char* line : kOnline)
-        below += text(cr, line, qrX, below, kQrSize, 8, false, true, PANGO_ALIGN_CENTER);
+        below += text(cr, line, qrX, below, kQrSize, 8, false, true, Align::centre);
       y = std::max(y, below);
     }
     y += 14;
-    const double bottom = kPageHeight - kMargin, timeWidth = 86, titleX = kMargin + timeWidth;
+    const double bottom = kPageHeight - kMargin, timeWidth = 94, titleX = kMargin + timeWidth;
     const double titleWidth = kPageWidth - kMargin - titleX;
     if (days.empty()) {
       setColour(cr, kSepia);
@@ -252,21 +275,21 @@ bool writeFestivalPoster(const std::string& path, const PosterContent& content) 
     double y = 90;
     const std::vector<std::string> titles = distinct(names);
     for (size_t i = 0; i < titles.size(); ++i)
-      y += text(cr, titles[i], kMargin, y, width, i ? 22 : 36, i == 0, true, PANGO_ALIGN_CENTER) + 8;
+      y += text(cr, titles[i], kMargin, y, width, i ? 22 : 36, i == 0, true, Align::centre) + 8;
     y += 10;
     setColour(cr, kSepia);
     for (const std::string& line : distinct(dates))
-      y += text(cr, line, kMargin, y, width, 16, false, true, PANGO_ALIGN_CENTER) + 2;
+      y += text(cr, line, kMargin, y, width, 16, false, true, Align::centre) + 2;
     if (url.empty()) return;
     const double size = 280;
     y += 30;
     drawQrCode(cr, url, (kPageWidth - size) / 2, y, size);
     y += size + 10;
     setColour(cr, kInk);
-    y += text(cr, url, kMargin, y, width, 13, true, true, PANGO_ALIGN_CENTER) + 10;
+    y += text(cr, url, kMargin, y, width, 13, true, true, Align::centre) + 10;
     setColour(cr, kSepia);
     for (const char* line : kSiteOnline)
-      y += text(cr, line, kMargin, y, width, 12, false, true, PANGO_ALIGN_CENTER) + 2;
+      y += text(cr, line, kMargin, y, width, 12, false, true, Align::centre) + 2;
   });
 }
 

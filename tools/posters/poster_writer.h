@@ -1,4 +1,4 @@
-// The festival's posters as A4 PDF, drawn with Cairo and Pango: one for each place (its name, its events
+// The festival's posters as A4 PDF, drawn with Cairo: one for each place (its name, its events
 // by day in the three languages, a QR code to its page on the site) and one for the festival (its name
 // and days, a QR code to the site). Content text is set as text, never as markup.
 #pragma once

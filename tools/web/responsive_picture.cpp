@@ -1,6 +1,7 @@
 #include "tools/web/responsive_picture.h"
 
 #include <jpeglib.h>
+#include <setjmp.h>
 
 #include <cstdio>
 
@@ -33,13 +34,33 @@ plat::Picture scaledPicture(const plat::Picture& picture, int width) {
   return out;
 }
 
+namespace {
+
+// libjpeg's errors jump back to writeJpeg instead of ending the process.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  jmp_buf back;
+};
+
+void jumpBack(j_common_ptr info) {
+  longjmp(reinterpret_cast<JpegErrors*>(info->err)->back, 1);
+}
+
+}  // namespace
+
 bool writeJpeg(const std::string& path, const plat::Picture& picture, int quality) {
   return toolfile::replaceFile(path, [&](const std::string& temporary) {
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (!file) return false;
     jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
+    JpegErrors errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = jumpBack;
+    if (setjmp(errors.back)) {
+      jpeg_destroy_compress(&info);
+      std::fclose(file);
+      return false;
+    }
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);
     info.image_width = JDIMENSION(picture.width);
@@ -71,15 +92,14 @@ std::vector<PictureCopy> responsiveCopies(const std::string& stem, int width) {
 }
 
 std::string responsiveImg(const std::string& folder, const std::vector<PictureCopy>& copies, int width,
-                          int height, const std::string& alt) {
+                          int height, const std::string& sizes, const std::string& alt) {
   const PictureCopy& fallback = copies.size() > 1 ? copies[copies.size() - 2] : copies.back();
   std::string srcset;
   for (const PictureCopy& copy : copies)
     srcset += (srcset.empty() ? "" : ", ") + folder + copy.file + " " + std::to_string(copy.width) + "w";
   return "<img src=\"" + escapeHtml(folder + fallback.file) + "\" srcset=\"" + escapeHtml(srcset) +
-         "\" sizes=\"(max-width: " + std::to_string(width) + "px) 100vw, " + std::to_string(width) +
-         "px\" width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" alt=\"" +
-         escapeHtml(alt) + "\">\n";
+         "\" sizes=\"" + escapeHtml(sizes) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+         std::to_string(height) + "\" alt=\"" + escapeHtml(alt) + "\">\n";
 }
 
 }  // namespace web

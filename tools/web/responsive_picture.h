@@ -27,8 +27,9 @@ struct PictureCopy {
 std::vector<PictureCopy> responsiveCopies(const std::string& stem, int width);
 
 // <img> with src the largest smaller copy (the full size when there is none), srcset every copy,
-// sizes the width the picture is shown at, width and height those of the full picture.
+// sizes the width the page shows it at (a sizes attribute value), width and height those of the full
+// picture.
 std::string responsiveImg(const std::string& folder, const std::vector<PictureCopy>& copies, int width,
-                          int height, const std::string& alt);
+                          int height, const std::string& sizes, const std::string& alt);
 
 }  // namespace web

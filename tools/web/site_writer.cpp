@@ -54,6 +54,8 @@ constexpr Labels kLabels[3] = {
 };
 
 constexpr char kMyProgrammePage[] = "my-programme.html";
+// The width the map is shown at: the page's column, as the stylesheet lays it out (60rem less padding).
+constexpr char kMapSizes[] = "(max-width: 60rem) calc(100vw - 2rem), 58rem";
 
 std::string twoDigits(int value) {
   char text[16];
@@ -542,8 +544,9 @@ class SiteWriter {
     std::string list;
     std::set<int32_t> done;
     if (!map.pixels.empty()) {
-      body += "<div class=\"map\">\n" + responsiveImg("../pictures/", responsiveCopies("map", map.width),
-                                                      map.width, map.height, kLabels[lang].cityMap);
+      body +=
+          "<div class=\"map\">\n" + responsiveImg("../pictures/", responsiveCopies("map", map.width),
+                                                  map.width, map.height, kMapSizes, kLabels[lang].cityMap);
       for (const Place& place : c.places) {
         if (!hasMarker(place) || !done.insert(place.id).second) continue;
         char position[64];
