@@ -5,36 +5,14 @@
 # window's close request. Exits 77 (skipped) when Xvfb, xdotool or xwd are not installed.
 set -u
 demo=$1
-for tool in Xvfb xdotool xwd xwdtopnm python3; do
-  command -v $tool >/dev/null || { echo "skip: $tool missing"; exit 77; }
-done
+source "$(dirname "$0")/../support/xvfb.sh"
+needs Xvfb xdotool xwd xwdtopnm python3
+log=$work/demo.log
+start_xvfb 1920x1080
 
-work=$(mktemp -d)
-xvfb_pid=
-demo_pid=
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- demo output:"
-  cat "$work/demo.log" 2>/dev/null
-  exit 1
-}
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
-
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --fullscreen --kiosk >"$work/demo.log" 2>&1 &
 demo_pid=$!
+started $demo_pid
 for _ in $(seq 300); do grep -q "main window shown" "$work/demo.log" && break; sleep 0.1; done
 grep -q "main window shown" "$work/demo.log" || fail "the demo did not start"
 grep -q "the 1920x1080 screen shows the kiosk content (800x480 at 96 dpi) at 2.25 times its size, smoothly" \

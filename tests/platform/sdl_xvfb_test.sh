@@ -4,37 +4,15 @@
 # Escape key. Exits 77 (skipped) when Xvfb or xdotool are not installed.
 set -u
 demo=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "skip: Xvfb or xdotool missing"; exit 77; }
-
-work=$(mktemp -d)
-xvfb_pid=
-demo_pid=
-cleanup() {
-  [ -n "$demo_pid" ] && kill "$demo_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  echo "--- demo output:"
-  cat "$work/demo.log" 2>/dev/null
-  exit 1
-}
-
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 800x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+source "$(dirname "$0")/../support/xvfb.sh"
+needs Xvfb xdotool
+log=$work/demo.log
+start_xvfb 800x800
 
 # qvga at zoom 2: the window is 480x640; tile 1 (the top left one) lies under device point (60, 90).
-# Leak checks of sanitizer builds stay off here: SDL's X11 and D-Bus libraries keep memory to the end.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 QUELLAR_DEBUG=1 SDL_VIDEODRIVER=x11 "$demo" --display qvga --zoom 2 >"$work/demo.log" 2>&1 &
 demo_pid=$!
+started $demo_pid
 # The display is open once the program's window shows (SDL may make its X window anew for the renderer).
 for _ in $(seq 300); do grep -q "main window shown" "$work/demo.log" && break; sleep 0.1; done
 grep -q "main window shown" "$work/demo.log" || fail "the demo did not start"

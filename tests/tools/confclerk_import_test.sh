@@ -7,25 +7,9 @@
 set -u
 web=$1
 demo=$2
-for program in confclerk Xvfb xdotool sqlite3; do
-  command -v "$program" >/dev/null || { echo "skip: $program missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-clerk_pid=
-cleanup() {
-  [ -n "$clerk_pid" ] && kill "$clerk_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  cat "$work/clerk.log" 2>/dev/null
-  exit 1
-}
+source "$(dirname "$0")/../support/xvfb.sh"
+needs confclerk Xvfb xdotool sqlite3
+log=$work/clerk.log
 
 # The demo content with a festival.conf whose name holds markup, which must arrive as text.
 cp -r "$demo" "$work/content"
@@ -36,17 +20,12 @@ schedule=$work/site/en/schedule.xml
 expected=$(grep -c '<event id=' "$schedule")
 [ "$expected" -gt 0 ] || fail "no events in the schedule"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -n1 "$work/display")
+start_xvfb 1024x768
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 confclerk >"$work/clerk.log" 2>&1 &
-clerk_pid=$!
+started $!
 
 window() {  # the id of the visible window named $1, waiting for it
   timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
