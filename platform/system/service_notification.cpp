@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/device/display_driver.h"
 #include "platform/device/clock.h"
+#include "platform/device/display_driver.h"
 
 namespace plat {
 namespace {

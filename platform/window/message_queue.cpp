@@ -6,9 +6,9 @@
 #include <deque>
 #include <vector>
 
+#include "platform/device/clock.h"
 #include "platform/device/live_objects.h"
 #include "platform/gdi/gdi_objects.h"
-#include "platform/device/clock.h"
 #include "platform/system/service_notification.h"
 #include "platform/window/window_manager.h"
 
