@@ -72,7 +72,7 @@ function loadPicture(url) {
 async function check() {
   const problems = [], pages = new Map(), files = new Set(), pictures = new Set(), fragments = [];
   const queue = [start.href];
-  let links = 0;
+  let links = 0, published = null;
   while (queue.length) {
     const url = queue.shift();
     if (pages.has(url)) continue;
@@ -80,9 +80,14 @@ async function check() {
     if (text === null) { problems.push("no page " + url); pages.set(url, null); continue; }
     const page = new DOMParser().parseFromString(text, "text/html");
     pages.set(url, page);
+    // With a base_url the pages also name their published addresses (the root page's canonical link is
+    // the site's own): those stand for the same files here.
+    if (url === start.href) published = page.querySelector("link[rel=canonical]")?.href ?? null;
     for (const link of page.querySelectorAll("a[href], link[href]")) {
       ++links;
-      const target = new URL(link.getAttribute("href"), url);
+      let target = new URL(link.getAttribute("href"), url);
+      if (published && target.href.startsWith(published))
+        target = new URL(target.href.slice(published.length) || "index.html", site);
       if (target.protocol === "tel:" || target.protocol === "mailto:") continue;  // the visitor's phone
       if (!target.href.startsWith(site)) { problems.push("outside the site: " + target.href + " in " + url); continue; }
       const bare = target.href.split("#")[0];
