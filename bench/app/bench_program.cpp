@@ -195,8 +195,12 @@ void BM_LanguageSwitch(benchmark::State& state) {
     program.command(next);
     next = next == IDM_LANG_ENG ? IDM_LANG_GER : IDM_LANG_ENG;
   }
+  state.SetLabel(device::profileName(device::Profile(state.range(0))));
 }
-BENCHMARK(BM_LanguageSwitch)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSwitch)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   if (!startDevice(device::Profile(state.range(0)))) state.SkipWithError("the device did not start");
@@ -210,7 +214,10 @@ void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   EventCatalog::destroyInstance();
   device::stop();
 }
-BENCHMARK(BM_FloorParseLanguageAndEvents)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorParseLanguageAndEvents)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Part of every switch beside the parse: the stored language, written whole and flushed to the disk.
 void BM_SaveLanguageSetting(benchmark::State& state) {
@@ -221,7 +228,7 @@ void BM_SaveLanguageSetting(benchmark::State& state) {
   }
   device::stop();
 }
-BENCHMARK(BM_SaveLanguageSetting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLanguageSetting)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScreenSwitch(benchmark::State& state) {
   RunningProgram program(device::Profile(state.range(0)));
