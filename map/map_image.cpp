@@ -1,7 +1,6 @@
 #include "map/map_image.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "platform/formats/map_header.h"
 
@@ -19,34 +18,34 @@ bool MapImage::open(LPCWSTR path) {
   if (!ReadFile(file_, bytes, sizeof bytes, &read, nullptr)) return close(), false;
   MapHeader header = readMapHeader(bytes, read < sizeof bytes ? read : size);
   if (header.error != MapHeaderError::None) return close(), false;
-  mapping_ = CreateFileMapping(file_, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (!mapping_) return close(), false;
-  view_ = static_cast<const BYTE*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
-  if (!view_) return close(), false;
-
   width_ = static_cast<int>(header.width);
   height_ = static_cast<int>(header.height);
-  rowLength_ = width_ * 3;
-  pixelData_ = view_ + kMapHeaderBytes;
   return true;
 }
 
-void MapImage::copyRows(int left, int top, int columns, int rows, BYTE* destination) const {
-  if (!pixelData_ || !destination || left < 0 || top < 0 || columns <= 0 || rows <= 0 ||
+bool MapImage::copyRows(int left, int top, int columns, int rows, BYTE* destination) {
+  if (!isOpen() || !destination || left < 0 || top < 0 || columns <= 0 || rows <= 0 ||
       columns > width_ - left || rows > height_ - top)
-    return;
-  size_t destinationRow = size_t((columns + 3) / 4 * 4) * 3;
+    return false;
+  const size_t destinationRow = size_t((columns + 3) / 4 * 4) * 3;
   for (int i = 0; i < rows; ++i)
-    std::memcpy(destination + size_t(rows - 1 - i) * destinationRow,
-                pixelData_ + size_t(top + i) * rowLength_ + size_t(left) * 3, size_t(columns) * 3);
+    if (!readRow(left, top + i, columns, destination + size_t(rows - 1 - i) * destinationRow)) return false;
+  return true;
+}
+
+bool MapImage::readRow(int left, int top, int columns, BYTE* destination) {
+  const uint64_t position = kMapHeaderBytes + (uint64_t(top) * width_ + left) * 3;
+  LONG high = LONG(position >> 32);
+  if (SetFilePointer(file_, LONG(uint32_t(position)), &high, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != ERROR_SUCCESS)
+    return false;
+  const DWORD wanted = DWORD(columns) * 3;
+  DWORD read = 0;
+  return ReadFile(file_, destination, wanted, &read, nullptr) && read == wanted;
 }
 
 void MapImage::close() {
-  if (view_) UnmapViewOfFile(view_);
-  if (mapping_) CloseHandle(mapping_);
   if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-  view_ = pixelData_ = nullptr;
-  mapping_ = nullptr;
   file_ = INVALID_HANDLE_VALUE;
-  width_ = height_ = rowLength_ = 0;
+  width_ = height_ = 0;
 }

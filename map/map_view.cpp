@@ -21,10 +21,14 @@ int clampedOffset(int64_t offset, int pictureLength, int viewLength) {
 }  // namespace
 
 void MapView::loadPicture(LPCWSTR path) {
-  POINT offset{offsetX_, offsetY_};
-  loadMapPicture(path, picture_, offset);
-  offsetX_ = offset.x;
-  offsetY_ = offset.y;
+  // Only the header now: a visitor who never opens the map never pays for its pixels.
+  if (!image_.open(path)) return;
+  picture_.create(0, 0);
+  pictureWidth_ = image_.width();
+  pictureHeight_ = image_.height();
+  // The centre of the picture at the view's top-left corner, unclamped: the view clamps later.
+  offsetX_ = pictureWidth_ / 2;
+  offsetY_ = pictureHeight_ / 2;
 }
 
 void MapView::centreOn(int x, int y) {
@@ -82,13 +86,13 @@ int MapView::onStylusUp(int x, int y) {
 }
 
 int MapView::onPaint(HDC dc, PAINTSTRUCT*) {
+  if (image_.isOpen()) loadMapPixels(image_, picture_);
   BackBuffer back(dc, width, height);
   HDC target = back.drawContext();
   if (!target) return 0;
-  // Where the picture does not reach (a picture smaller than the view, or none), the view is white,
-  // as the picture is before its pixels are loaded.
-  if (offsetX_ < 0 || offsetY_ < 0 || int64_t(offsetX_) + width > picture_.width() ||
-      int64_t(offsetY_) + height > picture_.height())
+  // Where the picture does not reach (a picture smaller than the view, or none), the view is white.
+  if (!picture_.bitmap() || offsetX_ < 0 || offsetY_ < 0 || int64_t(offsetX_) + width > pictureWidth_ ||
+      int64_t(offsetY_) + height > pictureHeight_)
     BitBlt(target, 0, 0, width, height, nullptr, 0, 0, WHITENESS);
   // Without a bitmap the surface's context would hold a stock bitmap, which must not be copied.
   if (picture_.bitmap()) {
@@ -131,8 +135,8 @@ void MapView::moveBy(int64_t dx, int64_t dy) {
 }
 
 void MapView::clamp(int64_t x, int64_t y) {
-  offsetX_ = clampedOffset(x, picture_.width(), width);
-  offsetY_ = clampedOffset(y, picture_.height(), height);
+  offsetX_ = clampedOffset(x, pictureWidth_, width);
+  offsetY_ = clampedOffset(y, pictureHeight_, height);
 }
 
 void MapView::showOffsetOnMiniMap() {
@@ -141,6 +145,6 @@ void MapView::showOffsetOnMiniMap() {
 
 void MapView::scaleMiniMap() {
   if (!miniMap_) return;
-  miniMap_->setScale(picture_.width(), picture_.height(), width, height);
+  miniMap_->setScale(pictureWidth_, pictureHeight_, width, height);
   miniMap_->showOffset(offsetX_, offsetY_);
 }

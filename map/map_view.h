@@ -7,6 +7,7 @@
 
 #include "controls/custom_control.h"
 #include "controls/offscreen_surface.h"
+#include "map/map_image.h"
 
 class MiniMap;
 class Sprite;
@@ -31,8 +32,10 @@ class MapView : public CustomControl {
   int onStylusMove(WPARAM keys, int x, int y) override;
   void setRect(int left, int top, int right, int bottom) override;
 
-  // Loads the map file at path (a device path) and puts the picture's centre at the view's top-left
-  // corner, unclamped. A missing or refused file keeps the empty picture and the offset.
+  // Opens the map file at path (a device path), takes the picture's size from its header and puts the
+  // picture's centre at the view's top-left corner, unclamped. The pixels are read at the first paint;
+  // until then picture() is empty. A missing or refused file keeps the picture, its size and the offset;
+  // a file that no longer holds its pixels at that paint leaves the picture empty and the view white.
   void loadPicture(LPCWSTR path);
   // Puts the picture point (x, y) in the middle of the view as far as clamping allows and tells the
   // mini-map; the caller repaints.
@@ -44,6 +47,9 @@ class MapView : public CustomControl {
   void connect(MiniMap* miniMap);
 
   const OffscreenSurface& picture() const { return picture_; }
+  // The picture's size as the map file's header gives it, known before the pixels are read.
+  int pictureWidth() const { return pictureWidth_; }
+  int pictureHeight() const { return pictureHeight_; }
   int offsetX() const { return offsetX_; }
   int offsetY() const { return offsetY_; }
   int lastX() const { return lastX_; }
@@ -71,7 +77,10 @@ class MapView : public CustomControl {
   const Sprite* selectedMarker_ = nullptr;
   int32_t highlightedPlace_ = -1;
 
+  MapImage image_;  // open from loadPicture until the first paint reads its pixels
   OffscreenSurface picture_;
+  int pictureWidth_ = 0;
+  int pictureHeight_ = 0;
   int offsetX_ = 0;  // picture x at the view's left edge
   int offsetY_ = 0;  // picture y at the view's top edge
   int lastX_ = 0;    // stylus position last recorded, in window coordinates

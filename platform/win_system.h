@@ -21,6 +21,10 @@ DWORD GetModuleFileName(HMODULE module, LPWSTR buffer, DWORD size);
 #define OPEN_EXISTING 3
 #define FILE_ATTRIBUTE_NORMAL 0x00000080UL
 #define INVALID_FILE_SIZE 0xFFFFFFFFUL
+#define INVALID_SET_FILE_POINTER 0xFFFFFFFFUL
+#define FILE_BEGIN 0
+#define FILE_CURRENT 1
+#define FILE_END 2
 #define PAGE_READONLY 0x02
 #define FILE_MAP_READ 0x0004
 
@@ -45,6 +49,11 @@ HANDLE CreateFile(LPCWSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES
 DWORD GetFileSize(HANDLE file, LPDWORD high);
 // Reads up to toRead bytes at the file position; *read gets the count (0 at the end). FALSE on failure.
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* overlapped);
+// Moves the file position by distance (the high 32 bits in *distanceHigh when given, which then gets
+// the new position's) from FILE_BEGIN, FILE_CURRENT or FILE_END, and answers its low 32 bits.
+// INVALID_SET_FILE_POINTER with ERROR_NEGATIVE_SEEK before the start, ERROR_INVALID_PARAMETER for another
+// method and ERROR_INVALID_HANDLE for a bad handle; a true low half of that value leaves ERROR_SUCCESS.
+DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method);
 // Closes a file or mapping handle. FALSE (ERROR_INVALID_HANDLE) for anything else.
 BOOL CloseHandle(HANDLE handle);
 

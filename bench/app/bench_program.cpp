@@ -3,7 +3,8 @@
 //   start-up to the first frame                 against reading and parsing the content files;
 //   a language switch                           against parsing that language's two files;
 //   a screen switch, command to frame           against one full-screen BitBlt;
-//   peak resident memory of a visitor's walk    against the decoded pictures and the map.
+//   peak resident memory of a visitor's walk    against the decoded pictures and the map;
+//   the same walk at vga with an 8000x6000 map  against that map's pixels.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,10 +60,26 @@ class Content {
     return folder;
   }
   std::string config() const { return scratch_.host("config"); }
+  // The vga content with an 8000 x 6000 map of white pixels (a sparse file), made once for the run.
+  const std::string& largeMapFolder() {
+    if (!largeMap_.empty()) return largeMap_;
+    largeMap_ = scratch_.host("large-map");
+    std::filesystem::copy(folder(device::Profile::Vga), largeMap_, std::filesystem::copy_options::recursive);
+    std::ofstream map(largeMap_ + "/data.map", std::ios::binary | std::ios::trunc);
+    for (int32_t side : {kLargeMapWidth, kLargeMapHeight})
+      for (int i = 0; i < 4; ++i) map.put(char(uint32_t(side) >> (8 * i)));
+    map.close();
+    std::filesystem::resize_file(largeMap_ + "/data.map", 8 + kLargeMapPixelBytes);
+    return largeMap_;
+  }
+
+  static constexpr int32_t kLargeMapWidth = 8000, kLargeMapHeight = 6000;
+  static constexpr uint64_t kLargeMapPixelBytes = uint64_t(kLargeMapWidth) * kLargeMapHeight * 3;
 
  private:
   support::TempFolder scratch_;
   std::map<device::Profile, std::string> folders_;
+  std::string largeMap_;
 };
 
 Content& content() {
@@ -178,8 +195,12 @@ void BM_LanguageSwitch(benchmark::State& state) {
     program.command(next);
     next = next == IDM_LANG_ENG ? IDM_LANG_GER : IDM_LANG_ENG;
   }
+  state.SetLabel(device::profileName(device::Profile(state.range(0))));
 }
-BENCHMARK(BM_LanguageSwitch)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LanguageSwitch)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   if (!startDevice(device::Profile(state.range(0)))) state.SkipWithError("the device did not start");
@@ -193,7 +214,10 @@ void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
   EventCatalog::destroyInstance();
   device::stop();
 }
-BENCHMARK(BM_FloorParseLanguageAndEvents)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorParseLanguageAndEvents)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Part of every switch beside the parse: the stored language, written whole and flushed to the disk.
 void BM_SaveLanguageSetting(benchmark::State& state) {
@@ -204,7 +228,7 @@ void BM_SaveLanguageSetting(benchmark::State& state) {
   }
   device::stop();
 }
-BENCHMARK(BM_SaveLanguageSetting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLanguageSetting)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScreenSwitch(benchmark::State& state) {
   RunningProgram program(device::Profile(state.range(0)));
@@ -287,14 +311,12 @@ std::string visitorsWalk(device::Profile profile) {
          "key return\nsleep 400\n";
 }
 
-double peakResidentBytes(device::Profile profile) {
+double peakResidentBytes(device::Profile profile, const std::string& folder) {
   std::string script = content().config() + "-walk.txt";
   std::ofstream(script) << visitorsWalk(profile);
   std::string program = std::string(QUELLAR_BINARY_DIR) + "/app/quellar";
-  std::vector<std::string> args = {program,     "--headless",
-                                   "--display", device::profileName(profile),
-                                   "--content", content().folder(profile),
-                                   "--config",  content().config() + "-rss",
+  std::vector<std::string> args = {program,     "--headless", "--display", device::profileName(profile),
+                                   "--content", folder,       "--config",  content().config() + "-rss",
                                    "--script",  script};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -310,20 +332,33 @@ double peakResidentBytes(device::Profile profile) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? peak : 0;
 }
 
+constexpr double kMB = 1024.0 * 1024.0;
+
 void BM_PeakResidentMemory(benchmark::State& state) {
   auto profile = device::Profile(state.range(0));
   double peak = 0, floor = decodedBytes(profile);
-  for (auto _ : state) peak = peakResidentBytes(profile);
+  for (auto _ : state) peak = peakResidentBytes(profile, content().folder(profile));
   if (peak == 0) state.SkipWithError("the program did not run to its end");
-  constexpr double kMB = 1024.0 * 1024.0;
   state.counters["peak_MB"] = peak / kMB;
   state.counters["pictures_and_map_MB"] = floor / kMB;
-  state.counters["allowed_MB"] = (1.5 * floor + 10 * kMB) / kMB;
+  state.counters["allowed_MB"] = (1.2 * floor + 12 * kMB) / kMB;
   state.SetLabel(device::profileName(profile));
 }
 BENCHMARK(BM_PeakResidentMemory)
     ->DenseRange(0, int(std::size(kProfiles)) - 1)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+void BM_PeakResidentMemoryLargeMap(benchmark::State& state) {
+  double peak = 0;
+  for (auto _ : state) peak = peakResidentBytes(device::Profile::Vga, content().largeMapFolder());
+  if (peak == 0) state.SkipWithError("the program did not run to its end");
+  const double pixels = double(Content::kLargeMapPixelBytes);
+  state.counters["peak_MB"] = peak / kMB;
+  state.counters["map_pixels_MB"] = pixels / kMB;
+  state.counters["allowed_MB"] = (pixels + 45 * kMB) / kMB;
+  state.SetLabel("vga, 8000x6000 map");
+}
+BENCHMARK(BM_PeakResidentMemoryLargeMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

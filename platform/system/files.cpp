@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,28 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, void* over
   }
   if (read) *read = done;
   return TRUE;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method) {
+  plat::KernelObject* object = plat::resolve(file, plat::KernelKind::File);
+  if (!object) return fail(ERROR_INVALID_HANDLE, INVALID_SET_FILE_POINTER);
+  static constexpr int kWhence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+  if (method > FILE_END) return fail(ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+  // Without a high half the distance is a signed 32-bit move; with one, the two make a signed 64-bit one.
+  int64_t move = distanceHigh ? int64_t((uint64_t(uint32_t(*distanceHigh)) << 32) | uint32_t(distance))
+                              : int64_t(distance);
+  off_t current = lseek(object->fd, 0, SEEK_CUR);
+  off_t base = method == FILE_BEGIN ? 0 : lseek(object->fd, 0, kWhence[method]);
+  if (current < 0 || base < 0) return fail(ERROR_ACCESS_DENIED, INVALID_SET_FILE_POINTER);
+  if (move < -int64_t(base) || move > INT64_MAX - int64_t(base)) {
+    lseek(object->fd, current, SEEK_SET);
+    return fail(move < 0 ? ERROR_NEGATIVE_SEEK : ERROR_INVALID_PARAMETER, INVALID_SET_FILE_POINTER);
+  }
+  off_t position = lseek(object->fd, off_t(base + move), SEEK_SET);
+  if (position < 0) return fail(ERROR_ACCESS_DENIED, INVALID_SET_FILE_POINTER);
+  if (distanceHigh) *distanceHigh = LONG(uint64_t(position) >> 32);
+  SetLastError(ERROR_SUCCESS);  // INVALID_SET_FILE_POINTER can be a true low half
+  return DWORD(uint64_t(position));
 }
 
 BOOL CloseHandle(HANDLE handle) {

@@ -126,7 +126,7 @@ TEST_F(MapPictureTest, CopyRowsTakesARectangle) {
   ASSERT_TRUE(image.open(folder.device("data.map").c_str()));
   // Columns 1..2 of rows 1..2 into a destination of stride 4 pixels (12 bytes a row), bottom-up.
   std::vector<uint8_t> out(24, 0xEE);
-  image.copyRows(1, 1, 2, 2, out.data());
+  EXPECT_TRUE(image.copyRows(1, 1, 2, 2, out.data()));
   EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + 6),
             std::vector<uint8_t>(pixels.begin() + 27, pixels.begin() + 33));
   EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 18),
@@ -134,30 +134,31 @@ TEST_F(MapPictureTest, CopyRowsTakesARectangle) {
   EXPECT_EQ(out[6], 0xEE);
   // A rectangle reaching outside the picture copies nothing.
   std::vector<uint8_t> untouched(24, 0xEE);
-  image.copyRows(3, 0, 2, 1, untouched.data());
-  image.copyRows(0, 2, 1, 2, untouched.data());
-  image.copyRows(-1, 0, 1, 1, untouched.data());
+  EXPECT_FALSE(image.copyRows(3, 0, 2, 1, untouched.data()));
+  EXPECT_FALSE(image.copyRows(0, 2, 1, 2, untouched.data()));
+  EXPECT_FALSE(image.copyRows(-1, 0, 1, 1, untouched.data()));
   EXPECT_EQ(untouched, std::vector<uint8_t>(24, 0xEE));
   image.close();
   image.close();
 }
 
-TEST_F(MapPictureTest, AFileTruncatedBetweenOpenAndCopyStillCopiesWhatWasOpened) {
-  // Large enough to span many pages: a host mapping would fault on the pages the truncation took.
-  const int w = 300, h = 200;
-  std::vector<uint8_t> pixels(size_t(w) * h * 3);
-  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 7);
-  folder.write("data.map", mapFile(w, h, pixels));
+TEST_F(MapPictureTest, AFileTruncatedAfterItsHeaderWasReadLoadsNothing) {
+  // Two rows of one pixel, cut to the header and the first row once the header was read.
+  const std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6};
+  folder.write("data.map", mapFile(1, 2, pixels));
   MapImage image;
   ASSERT_TRUE(image.open(folder.device("data.map").c_str()));
-  std::filesystem::resize_file(folder / "data.map", 0);
-  std::vector<uint8_t> out(size_t(w) * h * 3);
-  image.copyRows(0, 0, w, h, out.data());  // 300 is a multiple of 4: no row padding
-  EXPECT_EQ(std::vector<uint8_t>(out.end() - w * 3, out.end()),
-            std::vector<uint8_t>(pixels.begin(), pixels.begin() + w * 3));
-  EXPECT_EQ(std::vector<uint8_t>(out.begin(), out.begin() + w * 3),
-            std::vector<uint8_t>(pixels.end() - w * 3, pixels.end()));
-  image.close();
+  std::filesystem::resize_file(folder / "data.map", 8 + 3);
+  std::vector<uint8_t> out(24, 0xEE);
+  EXPECT_FALSE(image.copyRows(0, 0, 1, 2, out.data()));
+  EXPECT_EQ(std::vector<uint8_t>(out.begin() + 12, out.begin() + 15), std::vector<uint8_t>({1, 2, 3}))
+      << "the top row, still in the file, lands at the bottom of the memory";
+  OffscreenSurface picture;
+  picture.create(3, 3);
+  EXPECT_FALSE(loadMapPixels(image, picture));
+  EXPECT_EQ(picture.bitmap(), nullptr) << "a picture missing rows is not shown";
+  EXPECT_FALSE(image.isOpen());
+  EXPECT_FALSE(image.copyRows(0, 0, 1, 1, out.data())) << "a closed image copies nothing";
 }
 
 }  // namespace

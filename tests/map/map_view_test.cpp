@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
 
 #include "map/mini_map.h"
 #include "tests/map/map_screen.h"
@@ -220,6 +221,35 @@ TEST_F(MapViewTest, NeitherTheLoadNorSetRectClampsTheOffset) {
   view.onStylusMove(0, 150, 100);
   EXPECT_EQ(view.offsetX(), 400) << "the first move clamps";
   EXPECT_EQ(mini.frame().left, 2 + 96 * 500 / 1000) << "a disconnected mini-map is not told";
+}
+
+TEST_F(MapViewTest, ThePixelsAreReadAtTheFirstPaintAndTheLayoutNeedsOnlyTheHeader) {
+  writeMap(300, 400);
+  MapView& view = makeMapView({0, 0, 200, 200});
+  MiniMap& mini = makeMiniMap(view);
+  EXPECT_EQ(view.picture().bitmap(), nullptr) << "nothing read before the view is painted";
+  EXPECT_EQ(view.offsetX(), 150);
+  EXPECT_EQ(view.offsetY(), 200);
+  EXPECT_EQ(mini.frame().left, 2 + 96 * 150 / 300) << "the mini-map is scaled from the header";
+  view.centreOn(1000, 1000);
+  EXPECT_EQ(view.offsetX(), 100) << "and the view clamps to it";
+  EXPECT_EQ(view.offsetY(), 200);
+  removeMap();  // the open file still holds the picture
+  UpdateWindow(view.window);
+  EXPECT_EQ(view.picture().width(), 300);
+  EXPECT_EQ(shown(view)->at(10, 20), mapColour(110, 220));
+}
+
+TEST_F(MapViewTest, AMapFileTruncatedBeforeTheFirstPaintLeavesTheViewWhite) {
+  writeMap(300, 400);
+  MapView& view = makeMapView({0, 0, 200, 200});
+  std::filesystem::resize_file(folder.host("data.map"), 8 + 300 * 3);
+  UpdateWindow(view.window);
+  EXPECT_EQ(view.picture().bitmap(), nullptr);
+  EXPECT_EQ(view.pictureWidth(), 300) << "the size stays the header's, as laid out";
+  EXPECT_EQ(shown(view)->at(10, 20), RGB(255, 255, 255));
+  view.centreOn(1000, 1000);
+  EXPECT_EQ(view.offsetX(), 100);
 }
 
 }  // namespace

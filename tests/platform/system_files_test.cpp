@@ -115,7 +115,44 @@ TEST_F(SystemFiles, DeadAndForeignHandlesAreRefused) {
     EXPECT_FALSE(CloseHandle(bad));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
     EXPECT_EQ(CreateFileMapping(bad, nullptr, PAGE_READONLY, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(SetFilePointer(bad, 0, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
   }
+}
+
+TEST_F(SystemFiles, SetFilePointerMovesTheNextRead) {
+  folder_.write("f", "abcdefgh");
+  HANDLE file = openRead(folder_ / "f");
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  struct Move {
+    LONG distance;
+    DWORD method;
+    DWORD position;  // INVALID_SET_FILE_POINTER for a refused move, which leaves the position
+    DWORD error;
+    char next;  // the byte the next read gives, 0 at the end
+  };
+  const Move moves[] = {
+      {5, FILE_BEGIN, 5, ERROR_SUCCESS, 'f'},
+      {-2, FILE_CURRENT, 3, ERROR_SUCCESS, 'd'},
+      {-1, FILE_END, 7, ERROR_SUCCESS, 'h'},
+      {-9, FILE_END, INVALID_SET_FILE_POINTER, ERROR_NEGATIVE_SEEK, 'h'},
+      {20, FILE_BEGIN, 20, ERROR_SUCCESS, 0},
+      {0, 3, INVALID_SET_FILE_POINTER, ERROR_INVALID_PARAMETER, 0},
+  };
+  for (const Move& m : moves) {
+    SCOPED_TRACE(testing::Message() << m.distance << " from " << m.method);
+    EXPECT_EQ(SetFilePointer(file, m.distance, nullptr, m.method), m.position);
+    EXPECT_EQ(GetLastError(), m.error);
+    char byte = 0;
+    DWORD got = 0;
+    ASSERT_TRUE(ReadFile(file, &byte, 1, &got, nullptr));
+    EXPECT_EQ(byte, m.next);
+    // Back to where the read started, for the next move.
+    if (got) SetFilePointer(file, -1, nullptr, FILE_CURRENT);
+  }
+  LONG high = 1;  // 4 GiB and 2 from the start: a position past the end, the high half given back
+  EXPECT_EQ(SetFilePointer(file, 2, &high, FILE_BEGIN), 2u);
+  EXPECT_EQ(high, 1);
+  EXPECT_TRUE(CloseHandle(file));
 }
 
 TEST_F(SystemFiles, MapsViewsThatOutliveTheirHandles) {
