@@ -12,6 +12,7 @@ set(QUELLAR_MAN_PAGES
   "quellar-lint|check a festival content folder before it goes to a device"
   "quellar-tour|picture every screen of a content folder on one contact sheet"
   "quellar-web|write a festival's website and calendars from a content folder"
+  "quellar-posters|write a festival's A4 posters with QR codes from a content folder"
   "quellar-pack|write or list the image store resources.dat"
   "quellar-map|convert a picture to the map file data.map and back"
   "quellar-publish|publish a content folder to a kiosk atomically, or roll it back")

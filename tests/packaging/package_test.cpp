@@ -19,8 +19,8 @@ using testtools::run;
 
 const std::string kSource = QUELLAR_SOURCE_DIR;
 
-const char* const kPrograms[] = {"quellar",      "quellar-lint", "quellar-tour",   "quellar-web",
-                                 "quellar-pack", "quellar-map",  "quellar-publish"};
+const char* const kPrograms[] = {"quellar",         "quellar-lint", "quellar-tour", "quellar-web",
+                                 "quellar-posters", "quellar-pack", "quellar-map",  "quellar-publish"};
 
 std::string architecture() {
   std::string arch = run("dpkg", {"--print-architecture"}).out;
@@ -49,6 +49,7 @@ TEST(DebianPackage, HoldsWhatItNeedsAndItsProgramsRunUnpacked) {
                                           "share/icons/hicolor/scalable/apps/quellar.svg",
                                           "share/man/man1/quellar.1.gz",
                                           "share/man/man1/quellar-publish.1.gz",
+                                          "share/man/man1/quellar-posters.1.gz",
                                           "share/doc/quellar/copyright",
                                           "share/doc/quellar/changelog.gz",
                                           "share/quellar/screenshots/kiosk-main.png",

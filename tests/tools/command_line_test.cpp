@@ -28,6 +28,7 @@ std::vector<Program> programs() {
       {testtools::tool("quellar-lint"), {"--display", "--format"}, {"/nonexistent"}},
       {testtools::tool("quellar-tour"), {"--display", "--events"}, {"/nonexistent", out}},
       {testtools::tool("quellar-web"), {}, {"/nonexistent", out}},
+      {testtools::tool("quellar-posters"), {}, {"/nonexistent", out}},
       {testtools::tool("quellar-pack"), {"--machine", "--list"}, {"--list", "/nonexistent"}},
       {testtools::tool("quellar-map"), {}, {"/nonexistent", out + ".png"}},
       {testtools::tool("quellar-publish"), {"--rollback", "--display"}, {"/nonexistent", out + "-live"}},

@@ -1,6 +1,7 @@
 // quellar-posters on the web tool's fixture: a poster per place and one for the festival, whose QR
 // codes zbarimg reads back from the pages pdftoppm renders; the texts, markup included, are set as text
-// (pdftotext reads them back); without base_url no codes, said once; bad input writes nothing.
+// (pdftotext reads them back); without base_url no codes, said once; bad input writes nothing; OUT is
+// replaced whole, and only when it holds an earlier run's posters.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,10 @@ namespace fs = std::filesystem;
 using testtools::quote;
 using testtools::run;
 using testtools::tool;
+
+bool exists(const std::string& path) {
+  return fs::exists(fs::symlink_status(path));
+}
 
 class Posters : public ::testing::Test {
  protected:
@@ -80,6 +85,63 @@ TEST_F(Posters, WithoutBaseUrlNoCodesAndBadInputNothing) {
   EXPECT_EQ(run(tool("quellar-posters"), {content}).code, 2);
   EXPECT_EQ(run(tool("quellar-posters"), {"--help"}).code, 0);
   EXPECT_EQ(run(tool("quellar-posters"), {folder.host("nowhere"), out}).code, 1);
+}
+
+// Content the posters must not show: a file reached through a link out of the content folder, and two
+// places of one id, which would share one poster. Nothing is written.
+TEST_F(Posters, RefusesLinksOutOfTheFolderAndPlacesOfOneId) {
+  const std::string out = folder.host("posters");
+  folder.write("secret.txt", webfixture::bytes("not for the posters"));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink(folder.host("secret.txt"), content + "/data/history1.en");
+  testtools::Run r = run(tool("quellar-posters"), {content, out});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(content + "/data/history1.en: a link to " + folder.host("secret.txt") +
+                       ", outside the content folder: not read"),
+            std::string::npos)
+      << r.out;
+  EXPECT_FALSE(exists(out));
+  fs::remove(content + "/data/history1.en");
+  fs::create_symlink("history2.en", content + "/data/history1.en");
+
+  folder.write("content/data/events.ru",
+               webfixture::bytes("<f><PoiList><p id=\"2\"/><p id=\"2\"/></PoiList><Events/></f>"));
+  r = run(tool("quellar-posters"), {content, out});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find(content + "/data/events.ru: two places have the id 2"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("nothing written"), std::string::npos);
+  EXPECT_FALSE(exists(out));
+}
+
+// OUT is replaced whole when it is an earlier run's posters; a folder of other files, or an earlier run
+// with a file added, is refused with that file's name and kept.
+TEST_F(Posters, ReplacesOnlyAnEarlierRunsPosters) {
+  fs::create_directories(folder.host("mine"));
+  folder.write("mine/letter.txt", webfixture::bytes("keep me"));
+  testtools::Run r = run(tool("quellar-posters"), {content, folder.host("mine")});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("mine: holds letter.txt and is not an earlier output of quellar-posters"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(support::readText(folder.host("mine/letter.txt")), "keep me");
+  EXPECT_FALSE(exists(folder.host("mine/poster-festival.pdf")));
+
+  const std::string out = folder.host("posters");
+  ASSERT_EQ(run(tool("quellar-posters"), {content, out}).code, 0);
+  // A place gone from the content takes its poster with it at the next run.
+  folder.write("content/data/events.ru",
+               webfixture::bytes("<f><PoiList><p id=\"1\"/></PoiList><Events/></f>"));
+  r = run(tool("quellar-posters"), {content, out});
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(exists(out + "/poster-place-1.pdf"));
+  EXPECT_FALSE(exists(out + "/poster-place-2.pdf"));
+  folder.write("posters/notes.txt", webfixture::bytes("mine"));
+  r = run(tool("quellar-posters"), {content, out});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.out.find("posters: holds notes.txt, which quellar-posters did not write"), std::string::npos)
+      << r.out;
+  EXPECT_EQ(support::readText(out + "/notes.txt"), "mine");
+  EXPECT_TRUE(exists(out + "/poster-place-1.pdf"));
 }
 
 }  // namespace

@@ -1,34 +1,42 @@
 // quellar-posters: writes the festival's posters as A4 PDF from a content folder: one per place with
 // its events by day in the three languages and a QR code to its page on the site, and one for the
-// festival with a QR code to the site. Exit codes: 0 done, 1 bad input or a file not written, 2 wrong
-// usage.
+// festival with a QR code to the site. The posters are made in a folder beside OUTPUT and moved into its
+// place when all are written. Exit codes: 0 done, 1 bad input or a poster not written (OUTPUT is left
+// as it was), 2 wrong usage.
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/system/paths.h"
+#include "tools/common/command_line.h"
+#include "tools/common/content_links.h"
+#include "tools/common/output_folder.h"
 #include "tools/posters/poster_writer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kOk = 0, kBadInput = 1, kUsage = 2;
+constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
 constexpr size_t kMaxMessages = 50;
 
-int usage(FILE* to, int code) {
-  std::fputs(
-      "usage: quellar-posters CONTENT OUTPUT\n"
-      "CONTENT is a content folder (data/, festival.conf); OUTPUT is the folder the posters are written\n"
-      "to (made when missing): poster-festival.pdf and poster-place-ID.pdf for every place, A4.\n"
-      "The QR codes lead to the site at festival.conf's base_url; without it the posters have none.\n",
-      to);
-  return code;
-}
+constexpr toolargs::Tool kTool = {
+    .name = "quellar-posters",
+    .synopsis = "CONTENT OUTPUT",
+    .description =
+        "Writes the festival's posters, A4 PDF, from the content folder CONTENT (data/, festival.conf) to\n"
+        "OUTPUT, replaced whole: poster-festival.pdf and poster-place-ID.pdf for every place. OUTPUT must\n"
+        "be new, empty or an earlier run's posters. The QR codes lead to the site at festival.conf's\n"
+        "base_url; without it the posters have none.",
+    .minOperands = 2,
+    .maxOperands = 2,
+    .epilogue =
+        "Exit status: 0 written, 1 bad input or a poster not written (OUTPUT is left as it was), 2 wrong\n"
+        "usage."};
 
 void report(std::vector<web::Problem>& problems) {
   std::fflush(stdout);
@@ -39,6 +47,7 @@ void report(std::vector<web::Problem>& problems) {
   problems.clear();
 }
 
+// The festival.conf and the three languages; false on errors (two places of one id among them).
 bool readContent(const std::string& folder, posters::PosterContent& content) {
   std::vector<web::Problem> problems;
   time_t now = std::time(nullptr);
@@ -55,15 +64,36 @@ bool readContent(const std::string& folder, posters::PosterContent& content) {
 
 bool write(const std::string& path, bool written) {
   if (written) return true;
-  std::fprintf(stderr, "quellar-posters: %s: cannot write the poster\n", path.c_str());
+  std::fprintf(stderr, "quellar-posters: %s: cannot write the poster\n", plat::printablePath(path).c_str());
   return false;
+}
+
+// Every poster into the folder made; false when one could not be written.
+bool writePosters(const std::string& made, const posters::PosterContent& content) {
+  bool ok = write(made + "/poster-festival.pdf",
+                  posters::writeFestivalPoster(made + "/poster-festival.pdf", content));
+  for (const Place& place : content.languages[0].places) {
+    const std::string path = made + "/poster-place-" + std::to_string(place.id) + ".pdf";
+    ok = write(path, posters::writePlacePoster(path, content, place.id)) && ok;
+  }
+  return ok;
 }
 
 int makePosters(const std::string& folder, std::string output) {
   while (output.size() > 1 && output.back() == '/') output.pop_back();
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    std::fprintf(stderr, "quellar-posters: %s: not a folder\n", folder.c_str());
+    std::fprintf(stderr, "quellar-posters: %s: not a folder\n", plat::printablePath(folder).c_str());
+    return kBadInput;
+  }
+  if (std::vector<std::string> links = toolfile::linksLeaving(folder); !links.empty()) {
+    for (const std::string& link : links)
+      std::fprintf(stderr, "quellar-posters: %s: not read\n", link.c_str());
+    std::fprintf(stderr, "quellar-posters: nothing written\n");
+    return kBadInput;
+  }
+  if (std::string why = toolfile::whyNotReplaceable(output, kTool.name); !why.empty()) {
+    std::fprintf(stderr, "quellar-posters: %s\n", why.c_str());
     return kBadInput;
   }
   posters::PosterContent content;
@@ -71,33 +101,30 @@ int makePosters(const std::string& folder, std::string output) {
     std::fprintf(stderr, "quellar-posters: nothing written\n");
     return kBadInput;
   }
-  fs::create_directories(output, ec);
-  if (!fs::is_directory(output, ec)) {
-    std::fprintf(stderr, "quellar-posters: %s: cannot make the folder\n", output.c_str());
-    return kBadInput;
-  }
   if (content.conf.baseUrl.empty())
     std::printf("quellar-posters: no base_url in festival.conf: the posters have no QR codes\n");
-  bool ok = write(output + "/poster-festival.pdf",
-                  posters::writeFestivalPoster(output + "/poster-festival.pdf", content));
-  std::set<int32_t> done;
-  for (const Place& place : content.languages[0].places) {
-    if (!done.insert(place.id).second) continue;
-    const std::string path = output + "/poster-place-" + std::to_string(place.id) + ".pdf";
-    ok = write(path, posters::writePlacePoster(path, content, place.id)) && ok;
+
+  const std::string made = toolfile::folderBeside(output, "new");
+  std::string message;
+  if (made.empty() || !writePosters(made, content) || !toolfile::writeManifest(made, kTool.name) ||
+      !toolfile::installFolder(made, output, kTool.name, message)) {
+    if (!made.empty()) fs::remove_all(made, ec);
+    std::fprintf(stderr, "quellar-posters: %s: cannot write the posters%s\n",
+                 plat::printablePath(output).c_str(), message.empty() ? "" : (": " + message).c_str());
+    return kBadInput;
   }
-  std::printf("quellar-posters: %s: %zu place posters and the festival's%s\n", output.c_str(), done.size(),
-              ok ? "" : " (not all written)");
-  return ok ? kOk : kBadInput;
+  if (!message.empty()) std::fprintf(stderr, "quellar-posters: %s\n", message.c_str());
+  std::printf("quellar-posters: %s: %zu place posters and the festival's\n",
+              plat::printablePath(output).c_str(), content.languages[0].places.size());
+  return kOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return usage(stdout, kOk);
-  if (args.size() != 2 || args[0].starts_with("-") || args[1].starts_with("-")) return usage(stderr, kUsage);
-  int code = makePosters(args[0], args[1]);
+  toolargs::Arguments args;
+  if (auto code = toolargs::parse(kTool, argc, argv, args)) return *code;
+  int code = makePosters(args.operands[0], args.operands[1]);
   // Cairo and fontconfig keep font caches for the whole process; give them back before leaving.
   cairo_debug_reset_static_data();
   FcFini();
