@@ -63,8 +63,9 @@ constexpr Packing kPacking = [] {
 
 // As signed bytes: continuations 80 to BF are below -64, leads C2 to DF from -62 to -33, ASCII not
 // negative.
-[[gnu::target("ssse3")]] size_t blocksSsse3(const unsigned char* s, size_t n, char16_t* out, bool stopAtAmp,
-                                            size_t* written) {
+[[gnu::target("ssse3"), gnu::always_inline]] inline size_t blocks16(const unsigned char* s, size_t n,
+                                                                    char16_t* out, bool stopAtAmp,
+                                                                    size_t* written) {
   size_t i = 0, o = 0;
   for (; n - i >= 16;) {
     __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
@@ -83,6 +84,11 @@ constexpr Packing kPacking = [] {
   }
   *written = o;
   return i;
+}
+
+[[gnu::target("ssse3")]] size_t blocksSsse3(const unsigned char* s, size_t n, char16_t* out, bool stopAtAmp,
+                                            size_t* written) {
+  return blocks16(s, n, out, stopAtAmp, written);
 }
 
 [[gnu::target("avx2")]] size_t blocksAvx2(const unsigned char* s, size_t n, char16_t* out, bool stopAtAmp,
@@ -110,7 +116,7 @@ constexpr Packing kPacking = [] {
   }
   // The rest, and the good half of a block refused, 16 bytes at a time.
   size_t more = 0;
-  i += blocksSsse3(s + i, n - i, out + o, stopAtAmp, &more);
+  i += blocks16(s + i, n - i, out + o, stopAtAmp, &more);
   *written = o + more;
   return i;
 }
