@@ -4,7 +4,7 @@
 // heap handed back to the system before each parse, as at start-up). Freeing is timed apart, the peak
 // heap of one parse is counted, and the catalogue load is set against pugixml building the same records.
 // The events layout with Cyrillic-heavy texts (events-cyrillic/utf8) sets parseBuffer against pugixml's
-// DOM where most of the work is decoding two-byte UTF-8.
+// DOM, and its strings copied out as UTF-16, where most of the work is decoding two-byte UTF-8.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <libxml/parser.h>
@@ -509,6 +509,7 @@ const bool registered = [] {
   }
   addParse("parseBuffer", bench_inputs::cyrillicInput(), readerBuffer);
   addParse("pugixml", bench_inputs::cyrillicInput(), pugiBuffer);
+  addParse("pugixml+utf16", bench_inputs::cyrillicInput(), pugiWide);
   benchmark::RegisterBenchmark("deep/utf8/parseBuffer", [](benchmark::State& state) {
     timeDeep(state, readerBuffer);
   })->Unit(benchmark::kMillisecond);
