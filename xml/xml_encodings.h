@@ -152,12 +152,13 @@ struct Utf8Units {
   template <bool kStopAtAmp>
   static Converted run(const unsigned char* s, size_t n, char16_t* out,
                        Utf8Blocks blocks = fastestUtf8Blocks()) {
-    size_t i = 0, o = 0;
+    size_t i = 0, o = 0, vectorFrom = 0;
     while (i < n) {
-      if (blocks && n - i >= 16) {
+      if (blocks && i >= vectorFrom && n - i >= 16) {
         size_t written = 0;
         i += blocks(s + i, n - i, out + o, kStopAtAmp, &written);
         o += written;
+        vectorFrom = i + 16;  // the block it refused is left to the steps below
         if (i == n) break;
       }
       unsigned b0 = s[i];
