@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/win_system.h"
+#include "xml/xml_utf8_blocks.h"
 
 namespace xml_detail {
 
@@ -133,7 +134,8 @@ struct Utf16Units {
   }
 };
 
-// UTF-8: ASCII and well-formed two- and three-byte sequences here; anything else (four-byte sequences,
+// UTF-8: blocks of ASCII and two-byte sequences by the vector decoder where the machine has one;
+// ASCII and well-formed two- and three-byte sequences here; anything else (four-byte sequences,
 // ill-formed ones) by the platform's conversion, up to the next ASCII byte.
 struct Utf8Units {
   using Unit = unsigned char;
@@ -146,10 +148,19 @@ struct Utf8Units {
     return run<true>(s, n, out);
   }
 
+  // With blocks null, all of it here.
   template <bool kStopAtAmp>
-  static Converted run(const unsigned char* s, size_t n, char16_t* out) {
-    size_t i = 0, o = 0;
+  static Converted run(const unsigned char* s, size_t n, char16_t* out,
+                       Utf8Blocks blocks = fastestUtf8Blocks()) {
+    size_t i = 0, o = 0, vectorFrom = 0;
     while (i < n) {
+      if (blocks && i >= vectorFrom && n - i >= 16) {
+        size_t written = 0;
+        i += blocks(s + i, n - i, out + o, kStopAtAmp, &written);
+        o += written;
+        vectorFrom = i + 16;  // the block it refused is left to the steps below
+        if (i == n) break;
+      }
       unsigned b0 = s[i];
       if (b0 < 0x80) {
         // A lone blank between words by itself, longer ASCII a vector at a time.

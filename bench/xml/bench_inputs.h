@@ -50,9 +50,32 @@ inline std::string words(std::mt19937& random, int count) {
   return out;
 }
 
+// Russian content as it is written: three words in four Cyrillic, the rest Latin names and words, and
+// an entity now and then.
+inline const char* const kCyrillicWords[] = {
+    "Фестиваль", "концерт",      "площадь", "музей",     "ярмарка",  "выставка",
+    "театр",     "набережная",   "старый",  "города",    "детей",    "оркестр",
+    "вечер",     "мастер-класс", "сцена",   "программа", "открытие", "улица",
+    "праздника", "экскурсия",    "в",       "и",         "на",       "для"};
+inline const char* const kLatinWords[] = {"Jazz", "Open-Air", "DJ", "Rock", "Markt", "&amp;", "2026", "VIP"};
+
+inline std::string cyrillicWords(std::mt19937& random, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) {
+    if (i) out += ' ';
+    if (random() % 4 != 0)
+      out += kCyrillicWords[random() % std::size(kCyrillicWords)];
+    else
+      out += kLatinWords[random() % std::size(kLatinWords)];
+  }
+  return out;
+}
+
+using Words = std::string (*)(std::mt19937&, int);
+
 // The events layout: one outer element around both lists, no declaration (a layout the catalogue
 // reads and that is well-formed XML for the peers), paragraph-long full texts.
-inline std::string makeParagraphEvents() {
+inline std::string makeParagraphEvents(Words words = bench_inputs::words) {
   std::mt19937 random(1806);
   std::string out = "<Festival>\r\n<PoiList>\r\n";
   char line[200];
@@ -147,6 +170,13 @@ inline const std::vector<Input>& inputs() {
     return out;
   }();
   return all;
+}
+
+// The events layout again, its texts Cyrillic-heavy (about 10 MB, UTF-8 with its mark).
+inline const Input& cyrillicInput() {
+  static const Input cyrillic =
+      makeInput("events-cyrillic/utf8", withUtf8Mark(makeParagraphEvents(cyrillicWords)));
+  return cyrillic;
 }
 
 inline const Input& deepInput() {

@@ -3,6 +3,8 @@
 // in UTF-16LE. Every parse runs with memory reused from the last iteration and with fresh memory (the
 // heap handed back to the system before each parse, as at start-up). Freeing is timed apart, the peak
 // heap of one parse is counted, and the catalogue load is set against pugixml building the same records.
+// The events layout with Cyrillic-heavy texts (events-cyrillic/utf8) sets parseBuffer against pugixml's
+// DOM, and its strings copied out as UTF-16, where most of the work is decoding two-byte UTF-8.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 #include <libxml/parser.h>
@@ -505,6 +507,9 @@ const bool registered = [] {
     addPeak("pugixml+utf16", input, pugiWide);
     if (input.name.starts_with("events")) addCatalog(input);
   }
+  addParse("parseBuffer", bench_inputs::cyrillicInput(), readerBuffer);
+  addParse("pugixml", bench_inputs::cyrillicInput(), pugiBuffer);
+  addParse("pugixml+utf16", bench_inputs::cyrillicInput(), pugiWide);
   benchmark::RegisterBenchmark("deep/utf8/parseBuffer", [](benchmark::State& state) {
     timeDeep(state, readerBuffer);
   })->Unit(benchmark::kMillisecond);

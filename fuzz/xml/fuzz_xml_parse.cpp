@@ -1,8 +1,11 @@
 // Parses any bytes as a content file and walks every query of the tree; the sanitizers do the checking.
+// The vector UTF-8 decoders must also decode the bytes as the scalar path does.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "xml/xml_encodings.h"
 #include "xml/xml_reader.h"
 
 namespace {
@@ -29,6 +32,21 @@ size_t walk(const XmlNode& root) {
   return seen;
 }
 
+template <bool kStopAtAmp>
+void checkUtf8Blocks(const uint8_t* data, size_t size) {
+  using xml_detail::Utf8Units;
+  std::vector<char16_t> scalar(size), vector(size);
+  xml_detail::Converted expected = Utf8Units::run<kStopAtAmp>(data, size, scalar.data(), nullptr);
+  for (xml_detail::Utf8Simd kind : {xml_detail::Utf8Simd::Ssse3, xml_detail::Utf8Simd::Avx2}) {
+    xml_detail::Utf8Blocks blocks = xml_detail::utf8Blocks(kind);
+    if (!blocks) continue;
+    xml_detail::Converted got = Utf8Units::run<kStopAtAmp>(data, size, vector.data(), blocks);
+    if (got.read != expected.read || got.written != expected.written ||
+        std::memcmp(vector.data(), scalar.data(), got.written * sizeof(char16_t)) != 0)
+      __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,5 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   XmlNode child = tree.child(0);
   tree = XmlNode();
   walk(child);
+  checkUtf8Blocks<false>(data, size);
+  checkUtf8Blocks<true>(data, size);
   return 0;
 }
