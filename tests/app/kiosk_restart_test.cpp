@@ -73,5 +73,29 @@ TEST(KioskRestart, NewContentWaitsForTheIdleReturn) {
   EXPECT_FALSE(fs::exists(pidFile)) << "the pid file goes at a clean exit";
 }
 
+TEST(KioskRestart, OutsideKioskModeSighupEndsTheProgram) {
+  ProgramSession session(kQvga);
+  std::string script = session.out("script.txt"), up = session.out("up.json"), pidFile = session.out("q.pid");
+  std::ofstream(script) << "wait 5000\nwindows " << up << "\nsleep 5000\n";
+  std::vector<std::string> args = session.arguments(script);
+  args.insert(args.end(), {"--pid-file", pidFile});
+  ToolRun run;
+  std::thread program([&] { run = runBuilt("app/quellar", args); });
+  if (waitFor(up)) kill(std::stoi(support::readText(pidFile)), SIGHUP);
+  program.join();
+  EXPECT_EQ(run.code, 128 + SIGHUP) << "ended by the signal, as the shell tells it: " << run.output;
+}
+
+TEST(KioskRestart, APidFileThatCannotBeWrittenFailsTheStart) {
+  ProgramSession session(kQvga);
+  std::string script = session.out("script.txt");
+  std::ofstream(script) << "wait 5000\n";
+  std::vector<std::string> args = session.arguments(script);
+  args.insert(args.end(), {"--kiosk", "--pid-file", session.out("missing/q.pid")});
+  ToolRun run = runBuilt("app/quellar", args);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find("--pid-file: "), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace apptest
