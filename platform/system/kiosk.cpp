@@ -29,12 +29,31 @@ void onHangup(int) {
   newContent = 1;
 }
 
-void setHangupHandler(void (*handler)(int)) {
+void setHangupHandler(void (*handler)(int), struct sigaction* previous = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGHUP, &action, previous);
+}
+
+// What SIGHUP meant before the kiosk took it, given back when the kiosk ends.
+struct Hangup {
+  bool taken = false;
+  struct sigaction previous {};
+};
+
+Hangup& hangup() {
+  static Hangup h;
+  return h;
+}
+
+// A kiosk is told of new content by SIGHUP; outside kiosk mode the signal is left as it was.
+void takeHangup(bool on) {
+  Hangup& h = hangup();
+  if (on && !h.taken) setHangupHandler(onHangup, &h.previous);
+  if (!on && h.taken) sigaction(SIGHUP, &h.previous, nullptr);
+  h.taken = on;
 }
 
 }  // namespace
@@ -42,8 +61,7 @@ void setHangupHandler(void (*handler)(int)) {
 void setKioskMode(bool on, int idleSeconds) {
   kiosk() = Kiosk{on, on ? idleSeconds : 0, false};
   newContent = 0;
-  // A kiosk is told of new content by SIGHUP; elsewhere the signal keeps its default meaning.
-  setHangupHandler(on ? onHangup : SIG_DFL);
+  takeHangup(on);
 }
 
 bool kioskRestartRequested() {

@@ -9,8 +9,8 @@
 
 namespace plat {
 
-// idleSeconds applies only when kiosk is true. Installs the SIGHUP handler for a kiosk and restores
-// the signal's default otherwise; forgets new content and a restart asked for.
+// idleSeconds applies only when kiosk is true. Takes SIGHUP for a kiosk, and gives the signal back
+// its meaning from before when the kiosk ends; forgets new content and a restart asked for.
 void setKioskMode(bool kiosk, int idleSeconds);
 // Whether the program asked to be started again when it ends (RestartKiosk).
 bool kioskRestartRequested();
