@@ -30,11 +30,24 @@ StartState& start() {
   return s;
 }
 
-DWORD idleMilliseconds() {
+KIOSKINFO kioskInfo() {
   KIOSKINFO info{};
   info.cbSize = sizeof info;
-  if (!GetKioskInfo(&info) || !info.fKiosk) return 0;
-  return info.dwIdleSeconds * 1000;
+  if (!GetKioskInfo(&info)) return KIOSKINFO{};
+  return info;
+}
+
+DWORD idleMilliseconds() {
+  KIOSKINFO info = kioskInfo();
+  return info.fKiosk ? info.dwIdleSeconds * 1000 : 0;
+}
+
+// New content waits for the idle return, never ends a visitor's session: the program then ends and
+// the device starts it again on what the content folder names now.
+bool restartOnNewContent(HWND window) {
+  if (!kioskInfo().fNewContent || !RestartKiosk()) return false;
+  DestroyWindow(window);
+  return true;
 }
 
 // Milliseconds since the later of the last input and the last return; tick counts wrap, so they are
@@ -102,6 +115,7 @@ bool onIdleTimer(HWND window, UINT_PTR id) {
     arm(window, kStepMs);
     return true;
   }
+  if (restartOnNewContent(window)) return true;
   returnToStart();
   s.returnedAt = GetTickCount();
   arm(window, s.idleMs);

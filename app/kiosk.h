@@ -2,7 +2,7 @@
 // idle time without stylus or key input the program closes what is open, one thing a step so that each
 // nested loop has ended before the next is closed (the menu, then the dialogs from the top down), and
 // returns to its start state: the main screen, the first day, the lists at their top, the map at its
-// start offset and the language it started with.
+// start offset and the language it started with. A kiosk told of new content restarts on it there.
 #pragma once
 
 #include "platform/win_types.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/system/kernel_handles.h"
 #include "platform/system/kiosk.h"
 #include "platform/system/paths.h"
+#include "platform/system/pid_file.h"
 #include "platform/win_system.h"
 #include "platform/win_window.h"
 #include "platform/window/window_manager.h"
@@ -44,7 +46,9 @@ const char* kUsage =
     "  --headless           in-memory display, input from --script FILE (- for standard input)\n"
     "  --config DIR         where the registry file lives (default $XDG_CONFIG_HOME/quellar)\n"
     "  --kiosk              kiosk operation: no way out for a visitor, the start state again when idle\n"
-    "  --idle SECONDS       with --kiosk: seconds without input before that (default 90)\n"
+    "  --idle SECONDS       with --kiosk: seconds without input before that (default 90); a kiosk\n"
+    "                       told of new content by SIGHUP starts again on it at its next idle return\n"
+    "  --pid-file FILE      write the process id to FILE, removed at exit (for quellar-publish --signal)\n"
     "  -h, --help           show this help and exit\n"
     "  --version            show the version and exit\n"
     "\n"
@@ -127,6 +131,17 @@ void endKiosk() {
   plat::setKioskMode(false, 0);
 }
 
+bool writePidFile(const Options& o, std::string& error) {
+  return plat::writePidFile(o.pidFile, error);
+}
+
+void removePidFile() {
+  if (plat::kioskRestartRequested())
+    plat::keepPidFile();  // the same process runs again and writes it anew
+  else
+    plat::removePidFile();
+}
+
 // A subsystem's start, for the table.
 template <void (*Start)()>
 bool simply(const Options&, std::string&) {
@@ -144,6 +159,7 @@ constexpr Subsystem kSubsystems[] = {
     {openDisplay, closeDisplay},                  // the display: the clock and the screen's size
     {setFolders, nullptr},                        // content, configuration, single-instance scope
     {setKiosk, endKiosk},                         // kiosk operation, for GetKioskInfo
+    {writePidFile, removePidFile},                // the process id, for those who signal it
     {nullptr, plat::closeFiles},                  // files and mappings left open
     {simply<plat::startScreen>, plat::stopGdi},   // the screen; contexts and objects left
     {nullptr, plat::freeLoadedModules},           // modules left loaded
@@ -185,7 +201,16 @@ void stop() {
     if (it->stop) it->stop();
 }
 
+// The kiosk's restart on new content: the same executable with the arguments main() had.
+int restart(const std::vector<std::string>& arguments, const Options& options) {
+  int error = plat::restartProcess(arguments);
+  fprintf(stderr, "%s: cannot start again on new content: %s\n", programName(options).c_str(),
+          strerror(error));
+  return kBadStart;
+}
+
 int run(int argc, char** argv, Entry entry, const char* version) {
+  std::vector<std::string> arguments(argv, argv + std::max(argc, 0));
   Options options;
   std::string error;
   if (!parseOptions(argc, argv, options, error)) {
@@ -210,8 +235,9 @@ int run(int argc, char** argv, Entry entry, const char* version) {
   // NULL names the executable's own module in every resource call.
   int code = entry(nullptr, nullptr, line.data(), SW_SHOW);
   code = finish(code);
+  bool again = plat::kioskRestartRequested() && code == 0;
   stop();
-  return code;
+  return again ? restart(arguments, options) : code;
 }
 
 LiveObjects liveObjects() {

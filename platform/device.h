@@ -31,6 +31,7 @@ struct Options {
   bool version = false;  // --version: the program's version is printed, nothing runs
   bool kiosk = false;    // --kiosk: no way out for a visitor, and a return to the start state when idle
   int idleSeconds = 90;  // --idle SECONDS without input before that return
+  std::string pidFile;   // --pid-file FILE: the process id, written at start and removed at exit
 };
 
 // The profile's name ("qvga", "vga", "wvga", "kiosk", "totem"): also the name of its demo content folder,

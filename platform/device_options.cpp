@@ -83,6 +83,7 @@ bool parseValue(std::string_view name, std::string_view value, Options& options,
   if (name == "--content") options.content = value;
   if (name == "--script") options.script = value;
   if (name == "--config") options.config = value;
+  if (name == "--pid-file") options.pidFile = value;
   return true;
 }
 
@@ -97,7 +98,7 @@ bool* flagOf(std::string_view name, Options& options) {
 
 bool takesValue(std::string_view name) {
   return name == "--display" || name == "--content" || name == "--zoom" || name == "--script" ||
-         name == "--config" || name == "--idle";
+         name == "--config" || name == "--idle" || name == "--pid-file";
 }
 
 }  // namespace

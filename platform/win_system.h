@@ -170,7 +170,11 @@ struct KIOSKINFO {
   UINT cbSize;
   BOOL fKiosk;
   DWORD dwIdleSeconds;  // 0 when not a kiosk
+  BOOL fNewContent;     // the kiosk was told of new content (SIGHUP) since it started
 };
 typedef KIOSKINFO* PKIOSKINFO;
 // FALSE when info is null or its cbSize is wrong.
 BOOL GetKioskInfo(PKIOSKINFO info);
+// A kiosk's restart: once the program's message loop has ended, the device runs the same executable
+// again with the same arguments, on the content its folder names then. FALSE when not a kiosk.
+BOOL RestartKiosk();

@@ -1,7 +1,7 @@
 // The Debian package: cpack writes quellar_<version>_<arch>.deb from the build tree with everything the
 // program, the tools and the kiosk need; lintian finds no error in it; unpacked, its programs run, the
 // program on the demo content it carries. The desktop entry, the metainfo and the service pass their
-// validators.
+// validators. The unpacked kiosk reports its readiness and keeps its watchdog on NOTIFY_SOCKET.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quellar_version.h"
+#include "tests/support/service_manager.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
 
@@ -72,6 +73,25 @@ TEST(DebianPackage, HoldsWhatItNeedsAndItsProgramsRunUnpacked) {
   EXPECT_TRUE(std::filesystem::exists(folder / "main.png"));
   testtools::Run lint = run(usr + "/bin/quellar-lint", {"--display", "kiosk", usr + "/share/quellar/kiosk"});
   EXPECT_EQ(lint.code, 0) << lint.out;
+
+  // As the service runs it: the kiosk tells the service manager it is up, then keeps its watchdog
+  // alive while real time passes.
+  {
+    support::ServiceManager manager(folder / "notify");
+    ASSERT_TRUE(manager.bound());
+    std::string script = "wait 5000\n";
+    // The display holds the loop through a sleep: a key between them gives it back.
+    for (int i = 0; i < 20; ++i) script += "sleep 20\nkey up\n";
+    folder.write("kiosk.script", script);
+    testtools::Run kiosk =
+        run(usr + "/bin/quellar", {"--headless", "--display", "kiosk", "--kiosk", "--config",
+                                   folder / "config", "--script", folder / "kiosk.script"});
+    EXPECT_EQ(kiosk.code, 0) << kiosk.out;
+    std::vector<std::string> messages = manager.received();
+    ASSERT_FALSE(messages.empty()) << "nothing on NOTIFY_SOCKET";
+    EXPECT_EQ(messages.front(), "READY=1");
+    EXPECT_GE(support::count(messages, "WATCHDOG=1"), 2u) << "a ping every 50 ms of 400";
+  }
 
   if (!QUELLAR_LINTIAN) return;
   if (!installed("lintian")) GTEST_SKIP() << "no lintian";

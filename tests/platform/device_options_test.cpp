@@ -86,7 +86,7 @@ TEST(DeviceOptions, EveryScreenUsesTheDemoContentOfOneProfile) {
 
 TEST(DeviceOptions, TakesItsOwnAndLeavesTheRest) {
   Parsed p = parse({"--headless", "--script", "run.txt", "--content", "/c", "--config=/cfg", "--zoom", "3",
-                    "--fullscreen", "page", "--", "--display", "x"});
+                    "--fullscreen", "--pid-file", "/run/q.pid", "page", "--", "--display", "x"});
   ASSERT_TRUE(p.ok) << p.error;
   EXPECT_TRUE(p.options.headless);
   EXPECT_TRUE(p.options.fullscreen);
@@ -94,6 +94,7 @@ TEST(DeviceOptions, TakesItsOwnAndLeavesTheRest) {
   EXPECT_EQ(p.options.content, "/c");
   EXPECT_EQ(p.options.config, "/cfg");
   EXPECT_EQ(p.options.zoom, 3);
+  EXPECT_EQ(p.options.pidFile, "/run/q.pid");
   EXPECT_EQ(p.rest, (std::vector<std::string>{"/opt/quellar/bin/quellar", "page", "--display", "x"}));
 }
 
@@ -127,6 +128,7 @@ TEST(DeviceOptions, BadValuesSayWhatIsWrong) {
       {{"--zoom", "100"}, "1 to 8"},
       {{"--content="}, "--content needs a value"},
       {{"--script"}, "--script needs a value"},
+      {{"--pid-file"}, "--pid-file needs a value"},
       {{"--script", "s.txt"}, "add --headless"},
       {{"--headless=yes"}, "takes no value"},
       {{"--headles"}, "unknown option --headles"},
