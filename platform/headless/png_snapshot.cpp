@@ -58,15 +58,17 @@ bool encode(PngWriter& w, const FramePixels& pixels, std::vector<uint8_t>& row) 
 
 }  // namespace
 
-bool writePng(const std::string& path, const FramePixels& pixels, std::string& error) {
+std::FILE* openPng(const std::string& path, std::string& error) {
+  std::FILE* file = fopen(path.c_str(), "wb");
+  if (!file) error = "cannot write " + path + ": " + strerror(errno);
+  return file;
+}
+
+bool writePng(std::FILE* file, const std::string& path, const FramePixels& pixels, std::string& error) {
+  PngWriter w;
+  w.file = file;
   if (pixels.empty()) {
     error = "nothing to write: the screen is empty";
-    return false;
-  }
-  PngWriter w;
-  w.file = fopen(path.c_str(), "wb");
-  if (!w.file) {
-    error = "cannot write " + path + ": " + strerror(errno);
     return false;
   }
   w.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &w, onPngError, onPngWarning);
@@ -84,6 +86,15 @@ bool writePng(const std::string& path, const FramePixels& pixels, std::string& e
     return false;
   }
   return true;
+}
+
+bool writePng(const std::string& path, const FramePixels& pixels, std::string& error) {
+  if (pixels.empty()) {
+    error = "nothing to write: the screen is empty";
+    return false;
+  }
+  std::FILE* file = openPng(path, error);
+  return file && writePng(file, path, pixels, error);
 }
 
 }  // namespace plat
