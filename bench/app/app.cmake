@@ -9,3 +9,10 @@ foreach(_quellar_bench bench_program)
     add_dependencies(${_quellar_bench} quellar quellar-pack quellar-map)
   endif()
 endforeach()
+
+# The floor of a start-up as a real process, for bench/report: the program's libraries and one read of
+# every content file.
+add_executable(quellar-floor-read-content ${CMAKE_CURRENT_SOURCE_DIR}/floor_read_content.cpp)
+target_link_libraries(quellar-floor-read-content app)
+# Every shared library the program needs is loaded, though the floor calls none of them.
+target_link_options(quellar-floor-read-content PRIVATE "LINKER:--no-as-needed")

@@ -1,7 +1,8 @@
 // The program's own costs, each beside its floor in the same run and on the same content (the demo
-// festival of the profile when it is built, else the tests' fixture content):
-//   start-up to the first frame                 against reading and parsing the content files;
-//   a language switch                           against parsing that language's two files;
+// festival of the profile when it is built, else the tests' fixture content; bench/report times the
+// start-up itself as a real process):
+//   a language switch                           against parsing that language's two files and the
+//                                               durable write of the setting;
 //   a screen switch, command to frame           against one full-screen BitBlt;
 //   peak resident memory of a visitor's walk    against the decoded pictures and the map;
 //   the same walk at vga with an 8000x6000 map  against that map's pixels.
@@ -26,7 +27,6 @@
 #include "content/image_cache.h"
 #include "content/string_table.h"
 #include "controls/image_button.h"
-#include "map/map_picture.h"
 #include "platform/device.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
@@ -128,48 +128,6 @@ void stopProgram() {
 void onWvgaAndKiosk(benchmark::internal::Benchmark* b) {
   b->Arg(int(device::Profile::Wvga))->Arg(int(device::Profile::Kiosk));
 }
-
-void BM_StartUpToFirstFrame(benchmark::State& state) {
-  auto profile = device::Profile(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!startDevice(profile)) state.SkipWithError("the device did not start");
-    state.ResumeTiming();
-    if (!startProgram()) state.SkipWithError("the program did not start");
-    state.PauseTiming();
-    stopProgram();
-    state.ResumeTiming();
-  }
-  state.SetLabel(device::profileName(profile));
-}
-
-// The floor: the store opened and every picture decoded, the texts, events and map read.
-void BM_FloorReadAndParseContent(benchmark::State& state) {
-  auto profile = device::Profile(state.range(0));
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (!startDevice(profile)) state.SkipWithError("the device did not start");
-    state.ResumeTiming();
-    ImageCache* cache = ImageCache::instance();
-    cache->open(imageStorePath().c_str());
-    for (int id : kPictureIds) benchmark::DoNotOptimize(cache->acquire(id));
-    StringTable::instance()->load(languageFilePath(0).c_str());
-    EventCatalog::instance()->load(eventsFilePath(0).c_str());
-    OffscreenSurface map;
-    POINT offset{};
-    loadMapPicture(mapFilePath().c_str(), map, offset);
-    state.PauseTiming();
-    StringTable::destroyInstance();
-    EventCatalog::destroyInstance();
-    ImageCache::destroyInstance();
-    device::stop();
-    state.ResumeTiming();
-  }
-  state.SetLabel(device::profileName(profile));
-}
-
-BENCHMARK(BM_StartUpToFirstFrame)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorReadAndParseContent)->Apply(onWvgaAndKiosk)->Unit(benchmark::kMillisecond);
 
 // A running program for the benchmarks that switch something in it.
 class RunningProgram {

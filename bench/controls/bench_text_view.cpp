@@ -11,8 +11,10 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,7 @@ void DrawTextCalcRectWordBreak(benchmark::State& state) {
 }
 BENCHMARK(DrawTextCalcRectWordBreak)->Unit(benchmark::kMillisecond);
 
-// The face fontconfig picks for "Arial", at the em size whose line (ascender to descender) is 30 pixels.
+// The face fontconfig picks for "Arial", sized as the view's font is: a cell of 30 pixels.
 struct FreeTypeFace {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -132,8 +134,8 @@ struct FreeTypeFace {
     if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
       FT_New_Face(library, reinterpret_cast<const char*>(file), 0, &face);
     if (face) {
-      int em = 30 * face->units_per_EM / (face->ascender - face->descender);
-      FT_Set_Pixel_Sizes(face, 0, em);
+      double em = 30.0 * face->units_per_EM / cellUnits();
+      FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(em * 64)), 72, 72);
     }
     if (match) FcPatternDestroy(match);
     FcPatternDestroy(pattern);
@@ -142,13 +144,22 @@ struct FreeTypeFace {
     if (face) FT_Done_Face(face);
     FT_Done_FreeType(library);
   }
-  // The advance of every character of the text, in pixels, asked of FreeType once per character.
+  // The cell a positive LOGFONT height sizes, as the device measures it: the Windows ascent and descent.
+  double cellUnits() const {
+    auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && (os2->usWinAscent || os2->usWinDescent))
+      return os2->usWinAscent + os2->usWinDescent;
+    return face->ascender - face->descender;
+  }
+  // The advance of every character of the text, in pixels, asked of FreeType once per character with the
+  // device's light hinting.
   std::vector<int> advances(const std::u16string& text) const {
     std::vector<int> table(65536, -1);
     for (char16_t c : text) {
       if (table[c] >= 0) continue;
-      table[c] =
-          FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0 ? static_cast<int>(face->glyph->advance.x >> 6) : 0;
+      table[c] = FT_Load_Char(face, c, FT_LOAD_TARGET_LIGHT) == 0
+                     ? static_cast<int>((face->glyph->advance.x + 32) >> 6)
+                     : 0;
     }
     return table;
   }
@@ -189,6 +200,7 @@ void DrawTextFloorGreedyFreeTypeLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(widest);
   }
+  if (!text.empty() && text.back() == u'\n') --lines;  // a break at the very end starts no line
   state.counters["lines"] = lines;
 }
 BENCHMARK(DrawTextFloorGreedyFreeTypeLoop)->Unit(benchmark::kMillisecond);

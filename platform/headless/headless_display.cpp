@@ -21,8 +21,8 @@
 #include "platform/device/limits.h"
 #include "platform/device/rect.h"
 #include "platform/headless/headless_control.h"
-#include "platform/headless/png_snapshot.h"
 #include "platform/headless/script.h"
+#include "platform/headless/snapshot_writer.h"
 #include "platform/headless/virtual_clock.h"
 #include "platform/headless/window_dump.h"
 #include "platform/system/paths.h"
@@ -129,6 +129,7 @@ class HeadlessDisplay final : public DisplayDriver {
       PostMessage(nullptr, WM_NULL, 0, 0);  // GetMessage returns, and the player's loop sees idle_
       return wakeEvent(event);
     }
+    snapshotsWritten();
     return closeRequest(event);
   }
 
@@ -165,6 +166,7 @@ class HeadlessDisplay final : public DisplayDriver {
       TranslateMessage(&msg);
       DispatchMessage(&msg);
     }
+    snapshotsWritten();
     playing_ = false;
     if (!failed_) return true;
     error = failure_;
@@ -177,6 +179,7 @@ class HeadlessDisplay final : public DisplayDriver {
   int64_t now() const override { return clock_.now(); }
 
   int finish(int exitCode) override {
+    snapshotsWritten();
     if (failed_) return kScriptFailure;
     if (closeRequests_ > 0) return exitCode;
     // The program ended by itself: the script must have come to its end or to expect-exit.
@@ -338,8 +341,18 @@ class HeadlessDisplay final : public DisplayDriver {
   Step snapshot(const ScriptCommand& c) {
     std::string error;
     FramePixels frame{frame_.data(), frameWidth_, frameHeight_, ptrdiff_t(frameWidth_) * 3};
-    if (!writePng(c.file, frame, error)) return fail(c, "snapshot: " + error);
+    if (!snapshots_.write(c.file, frame, error)) return fail(c, "snapshot: " + error);
     return done();
+  }
+
+  // The pictures are on the disk when the commands are used up; one that could not be written fails the
+  // run, as a line that cannot be carried out does.
+  void snapshotsWritten() {
+    std::string error;
+    if (snapshots_.drain(error) || failed_) return;
+    failed_ = true;
+    failure_ = "snapshot: " + error;
+    if (!playing_) fprintf(stderr, "%s: %s\n", scriptName_.c_str(), failure_.c_str());
   }
 
   Step windows(const ScriptCommand& c) {
@@ -429,6 +442,7 @@ class HeadlessDisplay final : public DisplayDriver {
   std::mutex wakeMutex_;
   std::condition_variable wakeSignal_;
   bool woken_ = false;
+  SnapshotWriter snapshots_;  // last, so that it goes first: its pictures are written before the rest goes
 };
 
 }  // namespace

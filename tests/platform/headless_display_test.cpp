@@ -9,6 +9,7 @@
 
 #include "platform/device/display_driver.h"
 #include "platform/gdi/gdi_objects.h"
+#include "tests/support/picture_files.h"
 
 namespace {
 
@@ -209,6 +210,48 @@ TEST_F(HeadlessDisplayTest, SnapshotAndWindowsWriteTheirFiles) {
   EXPECT_EQ(display_->finish(0), 0);
   plat::screen().resize(0, 0, 96, 96);
   std::filesystem::remove_all(dir);
+}
+
+// Snapshots are encoded while the run goes on: each holds the frame of its own moment, and every one is
+// on the disk when the script is used up.
+TEST_F(HeadlessDisplayTest, EachSnapshotHoldsTheFrameOfItsLine) {
+  std::filesystem::path dir = testFile("files");
+  std::filesystem::create_directories(dir);
+  std::string script;
+  for (int i = 0; i < 12; ++i)
+    script += "snapshot " + (dir / (std::to_string(i) + ".png")).string() + "\nkey up\n";
+  ASSERT_TRUE(open(script));
+  plat::screen().resize(240, 320, 96, 96);
+  InputEvent e;
+  for (int i = 0; i < 12; ++i) {
+    plat::screen().pixels.at(3, 4)[0] = uint8_t(i * 20);  // the blue of (3, 4) tells the shots apart
+    display_->present(plat::screen().pixels, plat::screen().dirty.rects());
+    ASSERT_TRUE(display_->waitEvent(plat::kNoDeadline, e));
+    EXPECT_EQ(e.type, Type::KeyDown);
+    ASSERT_TRUE(display_->waitEvent(plat::kNoDeadline, e));
+  }
+  ASSERT_TRUE(display_->waitEvent(plat::kNoDeadline, e));
+  EXPECT_EQ(e.type, Type::CloseRequest);
+  for (int i = 0; i < 12; ++i) {
+    testpics::RgbPicture shot = testpics::readPng((dir / (std::to_string(i) + ".png")).string());
+    ASSERT_EQ(shot.width, 240) << i;
+    EXPECT_EQ(shot.rgb[(4 * 240 + 3) * 3 + 2], uint8_t(i * 20)) << i;
+  }
+  EXPECT_EQ(display_->finish(0), 0);
+  plat::screen().resize(0, 0, 96, 96);
+  std::filesystem::remove_all(dir);
+}
+
+// A picture that opens but cannot be written out (a full disk) fails the run once the script is done.
+TEST_F(HeadlessDisplayTest, ASnapshotThatCannotBeWrittenFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ASSERT_TRUE(open("snapshot /dev/full\n"));
+  plat::screen().resize(240, 320, 96, 96);
+  display_->present(plat::screen().pixels, plat::screen().dirty.rects());
+  InputEvent e;
+  ASSERT_TRUE(display_->waitEvent(plat::kNoDeadline, e));
+  EXPECT_EQ(display_->finish(0), 3);
+  plat::screen().resize(0, 0, 96, 96);
 }
 
 }  // namespace
