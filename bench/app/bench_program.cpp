@@ -39,7 +39,7 @@ extern char** environ;
 namespace {
 
 constexpr device::Profile kProfiles[] = {device::Profile::Qvga, device::Profile::Vga, device::Profile::Wvga,
-                                         device::Profile::Kiosk};
+                                         device::Profile::Kiosk, device::Profile::Totem};
 // Every picture the program shows.
 constexpr int kPictureIds[] = {102, 104, 105, 106, 107, 108, 109, 112, 113, 114, 115, 116, 117, 118,
                                119, 120, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132};
