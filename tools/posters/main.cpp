@@ -22,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
-constexpr size_t kMaxMessages = 50;
 
 constexpr toolargs::Tool kTool = {
     .name = "quellar-posters",
@@ -38,15 +37,6 @@ constexpr toolargs::Tool kTool = {
         "Exit status: 0 written, 1 bad input or a poster not written (OUTPUT is left as it was), 2 wrong\n"
         "usage."};
 
-void report(std::vector<web::Problem>& problems) {
-  std::fflush(stdout);
-  for (size_t i = 0; i < problems.size() && i < kMaxMessages; ++i)
-    std::fprintf(stderr, "quellar-posters: %s\n", web::formatProblem(problems[i]).c_str());
-  if (problems.size() > kMaxMessages)
-    std::fprintf(stderr, "quellar-posters: %zu more problems\n", problems.size() - kMaxMessages);
-  problems.clear();
-}
-
 // The festival.conf and the three languages; false on errors (two places of one id among them).
 bool readContent(const std::string& folder, posters::PosterContent& content) {
   std::vector<web::Problem> problems;
@@ -58,7 +48,7 @@ bool readContent(const std::string& folder, posters::PosterContent& content) {
   for (int lang = 0; lang < 3; ++lang)
     content.languages[lang] = web::readFestivalContent(folder, lang, problems);
   bool bad = web::hasErrors(problems);
-  report(problems);
+  web::reportProblems(kTool.name, problems);
   return !bad;
 }
 

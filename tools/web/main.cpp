@@ -20,32 +20,21 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kOk = toolargs::kExitOk, kBadInput = toolargs::kExitBadInput;
-constexpr size_t kMaxMessages = 50;
 
 constexpr toolargs::Tool kTool = {
     .name = "quellar-web",
     .synopsis = "CONTENT OUTPUT",
     .description =
         "Writes the festival's site from the content folder CONTENT (resources.dat, data.map, data/,\n"
-        "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the pages, the\n"
-        "calendars programme.ics, programme-DD.ics and event-ID.ics, and schedule.xml and schedule.json.\n"
-        "festival.conf holds \"year = 2027\", \"timezone = Europe/Moscow\", \"name = ...\" (name.ru, "
-        "name.en,\n"
-        "name.ge), \"base_url = https://...\" and two \"map_point = X Y LATITUDE LONGITUDE\"; without it "
-        "the\n"
-        "year is that of the next festival and the time zone Europe/Moscow.",
+        "festival.conf) to OUTPUT, replaced whole: one folder per language (ru, en, ge) with the\n"
+        "pages, the calendars programme.ics, programme-DD.ics and event-ID.ics, and schedule.xml and\n"
+        "schedule.json. festival.conf holds \"year = 2027\", \"timezone = Europe/Moscow\",\n"
+        "\"name = ...\" (name.ru, name.en, name.ge), \"base_url = https://...\" and two\n"
+        "\"map_point = X Y LATITUDE LONGITUDE\"; without it the year is that of the next festival and\n"
+        "the time zone Europe/Moscow.",
     .minOperands = 2,
     .maxOperands = 2,
     .epilogue = "Exit status: 0 written, 1 bad input (OUTPUT is left as it was), 2 wrong usage."};
-
-void report(std::vector<web::Problem>& problems) {
-  std::fflush(stdout);
-  for (size_t i = 0; i < problems.size() && i < kMaxMessages; ++i)
-    std::fprintf(stderr, "quellar-web: %s\n", web::formatProblem(problems[i]).c_str());
-  if (problems.size() > kMaxMessages)
-    std::fprintf(stderr, "quellar-web: %zu more problems\n", problems.size() - kMaxMessages);
-  problems.clear();
-}
 
 // The events files' latest change, in UTC: the calendars' DTSTAMP, the same for the same content.
 std::string contentStamp(const std::string& folder) {
@@ -112,11 +101,11 @@ int publish(const std::string& folder, std::string output) {
   }
   readPictures(folder, festival, problems);
   if (web::hasErrors(problems)) {
-    report(problems);
+    web::reportProblems(kTool.name, problems);
     std::fprintf(stderr, "quellar-web: nothing written\n");
     return kBadInput;
   }
-  report(problems);
+  web::reportProblems(kTool.name, problems);
   festival.stamp = contentStamp(folder);
   std::printf("quellar-web: festival %d, time zone %s%s\n", festival.conf.year,
               festival.conf.timeZone.c_str(),
@@ -133,7 +122,7 @@ int publish(const std::string& folder, std::string output) {
     std::printf("quellar-web: %s\n", line.c_str());
     std::fflush(stdout);
   });
-  report(problems);
+  web::reportProblems(kTool.name, problems);
   std::string message;
   if (!written || !toolfile::writeManifest(made, kTool.name) ||
       !toolfile::installFolder(made, output, kTool.name, message)) {

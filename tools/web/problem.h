@@ -25,5 +25,8 @@ inline Problem warning(std::string file, std::string message) {
 // "file:line:column: message", or "file: message" without a place; "warning: " before a warning's text.
 std::string formatProblem(const Problem& problem);
 bool hasErrors(const std::vector<Problem>& problems);
+// Prints the problems on standard error, each after "tool: ", at most the first 50 and then how many more,
+// after what standard output holds; then forgets them.
+void reportProblems(const char* tool, std::vector<Problem>& problems);
 
 }  // namespace web
