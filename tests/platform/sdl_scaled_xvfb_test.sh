@@ -95,13 +95,5 @@ sleep 1
 kill -0 "$demo_pid" 2>/dev/null || fail "the kiosk ended on the window's close request"
 
 # The demo's own Escape key ends it.
-for _ in $(seq 30); do
-  timeout 10 xdotool key Escape || fail "xdotool could not press Escape"
-  for _ in $(seq 10); do kill -0 "$demo_pid" 2>/dev/null || break 2; sleep 0.1; done
-done
-kill -0 "$demo_pid" 2>/dev/null && fail "Escape did not end the demo"
-wait "$demo_pid"
-code=$?
-demo_pid=
-[ "$code" = 0 ] || fail "the demo ended with code $code"
+ends_on_escape "$demo_pid"
 echo "ok: scaled 2.25 times to fill the height, the click mapped back, the close request ignored"

@@ -29,13 +29,5 @@ grep -q "tap on tile 1" "$work/demo.log" || fail "the click did not reach tile 1
 
 # A real key press (XTEST) goes to the window under the pointer, which the click left on the demo; it is
 # pressed again while the demo runs, as the X window may still be in the making.
-for _ in $(seq 30); do
-  timeout 10 xdotool key Escape || fail "xdotool could not press Escape"
-  for _ in $(seq 10); do kill -0 "$demo_pid" 2>/dev/null || break 2; sleep 0.1; done
-done
-kill -0 "$demo_pid" 2>/dev/null && fail "Escape did not end the demo"
-wait "$demo_pid"
-code=$?
-demo_pid=
-[ "$code" = 0 ] || fail "the demo ended with code $code"
+ends_on_escape "$demo_pid"
 echo "ok: click delivered, demo ended with 0"
