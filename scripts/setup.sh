@@ -11,8 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3
   chromium libical-dev tzdata confclerk zbar-tools poppler-utils libqrencode-dev nettle-dev sqlite3
-  nlohmann-json3-dev nodejs help2man desktop-file-utils appstream lintian systemd cage xwayland grim
-  libsystemd-dev)
+  nlohmann-json3-dev nodejs help2man desktop-file-utils appstream lintian systemd cage xwayland grim)
 
 missing=()
 for p in "${packages[@]}"; do

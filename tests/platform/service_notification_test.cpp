@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,6 +47,17 @@ TEST_F(ServiceNotification, ReadyThenWatchdogPingsOnlyWhileTheLoopRuns) {
   EXPECT_EQ(count(running, "WATCHDOG=1"), running.size() - 1);
   EXPECT_TRUE(hung.empty()) << "no pings while the loop hangs";
   EXPECT_GE(count(again, "WATCHDOG=1"), 1u) << "pings again once it runs";
+}
+
+TEST_F(ServiceNotification, AnIntervalBeyondTheClocksRangeIsNoPingStorm) {
+  ServiceManager manager(device().folder() / "notify");
+  ASSERT_TRUE(manager.bound());
+  setenv("WATCHDOG_USEC", "18446744073709551615", 1);
+  for (int i = 0; i < 20; ++i) device().then([] { sleepMs(5); });
+  std::vector<std::string> messages;
+  device().then([&] { messages = manager.received(); });
+  ASSERT_TRUE(device().run());
+  EXPECT_EQ(messages, std::vector<std::string>{"READY=1"});
 }
 
 }  // namespace
