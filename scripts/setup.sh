@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
-  libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev libgif-dev
+  libsdl2-dev libfreetype-dev libfontconfig1-dev libpng-dev libdeflate-dev libjpeg-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core
   xvfb xdotool libexpat1-dev libpugixml-dev libxml2-dev libpango1.0-dev
   libcairo2-dev icoutils binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 llvm python3

@@ -1,4 +1,5 @@
 // Picture decoding on arbitrary bytes, and the bitmap made from what decodes; the animation check too.
+// A PNG found sound is handed out at the size found before it is decoded: what decodes has that size.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,9 +10,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::Picture picture;
   std::string error;
-  plat::isAnimatedGif(std::span(data, size));
-  if (!plat::decodePicture(std::span(data, size), picture, error)) return 0;
+  const std::span<const uint8_t> bytes(data, size);
+  plat::isAnimatedGif(bytes);
+  int width = 0, height = 0;
+  const bool sound = plat::soundPngSize(bytes, width, height);
+  if (!plat::decodePicture(bytes, picture, error)) return 0;
   if (picture.pixels.size() != size_t(picture.width) * picture.height * 3) __builtin_trap();
+  if (sound && (picture.width != width || picture.height != height)) __builtin_trap();
   if (HBITMAP bitmap = plat::createBitmapFromPicture(picture)) DeleteObject(bitmap);
   return 0;
 }

@@ -106,4 +106,16 @@ bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& er
   return false;
 }
 
+bool decodePictureInto(std::span<const uint8_t> bytes, int width, int height, PictureRows rows,
+                       std::string& error) {
+  auto same = [&](int w, int h) { return w == width && h == height ? rows : PictureRows{}; };
+  if (decodePlainPng(bytes, PictureAlpha::KeyMagenta, same)) return true;
+  Picture picture;
+  if (!decodePicture(bytes, picture, error)) return false;
+  if (picture.width != width || picture.height != height) return fail(error, "the picture changed its size");
+  for (int y = 0; y < height; ++y)
+    std::memcpy(rows.top + y * rows.pitch, picture.pixels.data() + size_t(y) * width * 3, size_t(width) * 3);
+  return true;
+}
+
 }  // namespace plat

@@ -3,6 +3,7 @@
 // kMaxPicturePixels are refused before anything is allocated for them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,6 +29,12 @@ struct Picture {
   const uint8_t* at(int x, int y) const { return pixels.data() + (size_t(y) * width + x) * 3; }
 };
 
+// Rows a picture is decoded into: each width * 3 bytes of blue, green, red, pitch bytes below the one above.
+struct PictureRows {
+  uint8_t* top = nullptr;
+  ptrdiff_t pitch = 0;
+};
+
 // What becomes of transparency: keyed to magenta (PNG pixels less than half opaque, transparent GIF
 // pixels), the device's transparent colour; or composited over white, for pictures that have none.
 enum class PictureAlpha { KeyMagenta, OverWhite };
@@ -36,6 +43,17 @@ enum class PictureAlpha { KeyMagenta, OverWhite };
 // transparent magenta stays exact). False with a reason, the picture left empty.
 bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error,
                    PictureAlpha alpha = PictureAlpha::KeyMagenta);
+
+// Decodes a picture file of a known size (soundPngSize's) straight into rows, transparent pixels keyed
+// to magenta, as decodePicture would. False with a reason when the file fails or turns out another size;
+// the rows may then be partly written.
+bool decodePictureInto(std::span<const uint8_t> bytes, int width, int height, PictureRows rows,
+                       std::string& error);
+
+// The size a PNG file declares, once its signature, its header and every chunk up to its end are whole,
+// the header's fields valid and the critical chunks' checksums right: enough to hand out the picture now
+// and decode it when it is first drawn. False for other formats and for broken files.
+bool soundPngSize(std::span<const uint8_t> bytes, int& width, int& height);
 
 // True when the bytes are a GIF of more than one picture, an animation: decodePicture shows only its
 // first. False for a single picture, another format, or a file broken before its second picture.

@@ -77,6 +77,12 @@ bool runPng(PngState& s) {
 }  // namespace
 
 bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error, PictureAlpha alpha) {
+  auto into = [&out](int width, int height) {
+    allocate(out, width, height);
+    return PictureRows{out.pixels.data(), ptrdiff_t(width) * 3};
+  };
+  if (decodePlainPng(bytes, alpha, into)) return true;
+  out = Picture();
   PngState s;
   s.bytes = bytes;
   s.out = &out;

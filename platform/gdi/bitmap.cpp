@@ -12,7 +12,13 @@ bool sizeAllowed(int64_t width, int64_t height) {
          width * height <= kMaxBitmapPixels;
 }
 
-// A zeroed (black) bitmap; bottom-up rows when bottomUp. Null when the memory cannot be had.
+HBITMAP refuse(DWORD error) {
+  SetLastError(error);
+  return nullptr;
+}
+
+}  // namespace
+
 std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
   ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
   size_t bytes = static_cast<size_t>(stride) * height;
@@ -25,17 +31,11 @@ std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
   return bitmap;
 }
 
-HBITMAP refuse(DWORD error) {
-  SetLastError(error);
-  return nullptr;
-}
-
 HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap) {
   if (!bitmap) return refuse(ERROR_NOT_ENOUGH_MEMORY);
   return reinterpret_cast<HBITMAP>(gdiObjects().add(std::move(bitmap)));
 }
 
-}  // namespace
 }  // namespace plat
 
 using namespace plat;

@@ -28,7 +28,7 @@ bool sourceOfHandle(HANDLE handle, Source& source) {
   GdiObject* o = gdiObjects().get(handle);
   if (!o) return sourceOfDC(static_cast<HDC>(handle), source);
   if (o->kind != GdiKind::Bitmap) return fail(ERROR_INVALID_HANDLE, FALSE);
-  source.pixels = static_cast<BitmapObject*>(o)->pixels;
+  source.pixels = pixelsOf(*static_cast<BitmapObject*>(o));
   return !source.pixels.empty();
 }
 

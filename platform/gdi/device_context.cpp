@@ -61,7 +61,7 @@ bool drawTarget(HDC handle, DrawTarget& target) {
   if (dc->kind == DcKind::Memory) {
     BitmapObject* bitmap = bitmapOf(dc->bitmap);
     if (!bitmap) return false;
-    target.pixels = bitmap->pixels;
+    target.pixels = pixelsOf(*bitmap);
   } else {
     target.pixels = screen().pixels;
     if (dc->kind == DcKind::Screen)

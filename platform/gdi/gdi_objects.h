@@ -45,11 +45,21 @@ typedef std::unique_ptr<uint8_t[], PixelMemoryFree> PixelMemory;
 
 struct BitmapObject final : GdiObject {
   BitmapObject() : GdiObject(GdiKind::Bitmap) {}
+  // The size and row pitch always; the pixels (top) only once made: read them through pixelsOf.
   PixelView pixels;
-  PixelMemory memory;          // owns what pixels points into
-  bool dibSection = false;     // GetObject answers bmBits only for DIB sections
-  HDC selectedInto = nullptr;  // a bitmap is selected into at most one memory context
+  PixelMemory memory;            // owns what pixels points into
+  std::vector<uint8_t> encoded;  // a picture file not yet decoded into pixels; empty once it is
+  bool dibSection = false;       // GetObject answers bmBits only for DIB sections
+  HDC selectedInto = nullptr;    // a bitmap is selected into at most one memory context
 };
+
+// A zeroed (black) bitmap with rows padded to 4 bytes, bottom-up when bottomUp; null when the memory
+// cannot be had. Not yet in the handle table.
+std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp);
+// The handle of a new bitmap; null, with ERROR_NOT_ENOUGH_MEMORY, for none.
+HBITMAP addBitmap(std::unique_ptr<BitmapObject> bitmap);
+// The bitmap's pixels, decoding its picture first if it waits to be; empty when they cannot be had.
+const PixelView& pixelsOf(BitmapObject& bitmap);
 
 struct PenObject final : GdiObject {
   PenObject() : GdiObject(GdiKind::Pen) {}

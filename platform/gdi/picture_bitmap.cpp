@@ -1,12 +1,32 @@
-// A decoded picture as a device bitmap: the 24-bit bottom-up DIB section every picture of the
-// device becomes.
+// Decoded pictures as device bitmaps: the 24-bit bottom-up DIB section a picture becomes, and the bitmap
+// of a picture file, decoded now or when its pixels are first needed.
 #include "platform/gdi/picture_bitmap.h"
 
 #include <cstring>
 
+#include "platform/device/failure.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/win_gdi.h"
 
 namespace plat {
+namespace {
+
+// The picture's rows copied into the bitmap's, which has the picture's size.
+void copyRows(const Picture& picture, const PixelView& pixels) {
+  size_t row = size_t(picture.width) * 3;
+  for (int y = 0; y < picture.height; ++y) std::memcpy(pixels.row(y), picture.pixels.data() + row * y, row);
+}
+
+// A bitmap of the picture's size whose pixels wait for the file.
+std::unique_ptr<BitmapObject> pendingBitmap(std::span<const uint8_t> file, int width, int height) {
+  auto bitmap = std::make_unique<BitmapObject>();
+  ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
+  bitmap->pixels = PixelView{nullptr, width, height, stride};
+  bitmap->encoded.assign(file.begin(), file.end());
+  return bitmap;
+}
+
+}  // namespace
 
 HBITMAP createBitmapFromPicture(const Picture& picture) {
   if (picture.width <= 0 || picture.height <= 0) return nullptr;
@@ -20,11 +40,39 @@ HBITMAP createBitmapFromPicture(const Picture& picture) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
-  size_t stride = (size_t(picture.width) * 3 + 3) & ~size_t(3), row = size_t(picture.width) * 3;
-  auto* memory = static_cast<uint8_t*>(bits);
-  for (int y = 0; y < picture.height; ++y)
-    std::memcpy(memory + stride * (picture.height - 1 - y), picture.pixels.data() + row * y, row);
+  ptrdiff_t stride = (ptrdiff_t(picture.width) * 3 + 3) & ~ptrdiff_t(3);
+  uint8_t* top = static_cast<uint8_t*>(bits) + stride * (picture.height - 1);
+  copyRows(picture, PixelView{top, picture.width, picture.height, -stride});
   return bitmap;
+}
+
+HBITMAP createBitmapFromFile(std::span<const uint8_t> file, std::string& error) {
+  int width = 0, height = 0;
+  if (soundPngSize(file, width, height)) return addBitmap(pendingBitmap(file, width, height));
+  Picture picture;
+  if (!decodePicture(file, picture, error)) return fail(ERROR_INVALID_DATA, HBITMAP(nullptr));
+  std::unique_ptr<BitmapObject> bitmap = makeBitmap(picture.width, picture.height, false);
+  if (!bitmap) {
+    error = "out of memory";
+    return fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP(nullptr));
+  }
+  copyRows(picture, bitmap->pixels);
+  return addBitmap(std::move(bitmap));
+}
+
+const PixelView& pixelsOf(BitmapObject& bitmap) {
+  if (bitmap.encoded.empty()) return bitmap.pixels;
+  std::vector<uint8_t> file = std::move(bitmap.encoded);
+  bitmap.encoded = {};
+  std::unique_ptr<BitmapObject> made = makeBitmap(bitmap.pixels.width, bitmap.pixels.height, false);
+  if (!made) return bitmap.pixels;  // no memory: nothing to draw from, and nothing drawn
+  std::string error;
+  const PixelView& pixels = made->pixels;
+  if (!decodePictureInto(file, pixels.width, pixels.height, PictureRows{pixels.top, pixels.pitch}, error))
+    std::memset(made->memory.get(), 0, size_t(pixels.pitch) * pixels.height);
+  bitmap.memory = std::move(made->memory);
+  bitmap.pixels = made->pixels;
+  return bitmap.pixels;
 }
 
 }  // namespace plat

@@ -16,7 +16,6 @@
 #include "platform/device/handle_table.h"
 #include "platform/device/limits.h"
 #include "platform/device/live_objects.h"
-#include "platform/formats/picture_decode.h"
 #include "platform/gdi/picture_bitmap.h"
 #include "platform/system/paths.h"
 #include "platform/win_module.h"
@@ -236,9 +235,6 @@ HBITMAP SHLoadImageResource(HINSTANCE module, UINT id) {
   if (!resource) return nullptr;
   std::span<const uint8_t> data;
   if (!resolveResource(resource, data)) return nullptr;
-  Picture picture;
   std::string error;
-  if (!decodePicture(data, picture, error)) return fail(ERROR_INVALID_DATA, HBITMAP(nullptr));
-  HBITMAP bitmap = createBitmapFromPicture(picture);
-  return bitmap ? bitmap : fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP(nullptr));
+  return createBitmapFromFile(data, error);
 }

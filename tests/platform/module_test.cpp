@@ -2,6 +2,7 @@
 // and hostile modules are refused without a read outside the file, and built-in modules answer the
 // same functions.
 #include <gtest/gtest.h>
+#include <libdeflate.h>
 #include <filesystem>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
 #include "platform/win_system.h"
+#include "tests/support/gdi_canvas.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_folder.h"
 #include "tools/pack/pe_writer.h"
@@ -276,14 +278,56 @@ TEST_F(ModuleTest, PicturesLoadAsBitmapsWithExactPixels) {
   ASSERT_TRUE(GetObject(bitmap, sizeof b, &b));
   EXPECT_EQ(b.bmWidth, 3);
   EXPECT_EQ(b.bmHeight, 2);
+  EXPECT_EQ(b.bmBits, nullptr);  // a device bitmap: its pixels are reached through a context
   const plat::Picture expected = testpics::pattern(3, 2);
-  const auto* bits = static_cast<const uint8_t*>(b.bmBits);
-  EXPECT_EQ(0, std::memcmp(bits + b.bmWidthBytes, expected.at(0, 0), 9));  // top row, magenta first
-  EXPECT_EQ(0, std::memcmp(bits, expected.at(0, 1), 9));
+  {
+    Canvas canvas(3, 2);
+    ASSERT_TRUE(drawBitmap(canvas, bitmap));
+    EXPECT_EQ(0, std::memcmp(canvas.pixel(0, 0), expected.at(0, 0), 9));  // top row, magenta first
+    EXPECT_EQ(0, std::memcmp(canvas.pixel(0, 1), expected.at(0, 1), 9));
+  }
   EXPECT_TRUE(DeleteObject(bitmap));
   EXPECT_EQ(plat::liveGdiObjects(), before);
   EXPECT_EQ(SHLoadImageResource(module, 999), nullptr);
   FreeLibrary(module);
+}
+
+// A PNG whose compressed pixels are garbage while every chunk's checksum is right.
+std::vector<uint8_t> pngWithBrokenData(std::vector<uint8_t> png) {
+  for (size_t at = 8; at + 12 <= png.size();) {
+    uint32_t length = uint32_t(png[at]) << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) {
+      std::fill(png.begin() + long(at) + 8, png.begin() + long(at + 8 + length), uint8_t(0xFF));
+      uint32_t crc = libdeflate_crc32(0, &png[at + 4], length + 4);
+      for (int i = 0; i < 4; ++i) png[at + 8 + length + i] = uint8_t(crc >> (24 - 8 * i));
+    }
+    at += 12 + length;
+  }
+  return png;
+}
+
+// Pictures are decoded when first drawn: from their own copy of the file, so a closed store takes
+// nothing from them; a file that turns out bad only then leaves its bitmap black.
+TEST_F(ModuleTest, PicturesDecodedWhenFirstDrawnOutliveTheStore) {
+  const plat::Picture expected = testpics::pattern(3, 2);
+  HMODULE module = load(pack::writeResourceModule(
+      {{107, testpics::png(expected)}, {108, pngWithBrokenData(testpics::png(expected))}}));
+  ASSERT_NE(module, nullptr);
+  HBITMAP sound = SHLoadImageResource(module, 107), broken = SHLoadImageResource(module, 108);
+  FreeLibrary(module);
+  ASSERT_NE(sound, nullptr);
+  ASSERT_NE(broken, nullptr);
+  BITMAP b{};
+  ASSERT_TRUE(GetObject(broken, sizeof b, &b));
+  EXPECT_EQ(b.bmWidth, 3);
+  EXPECT_EQ(b.bmHeight, 2);
+  Canvas canvas(3, 2);
+  ASSERT_TRUE(drawBitmap(canvas, sound));
+  EXPECT_EQ(0, std::memcmp(canvas.pixel(0, 1), expected.at(0, 1), 9));
+  ASSERT_TRUE(drawBitmap(canvas, broken));
+  EXPECT_EQ(canvas.mask(RGB(0, 0, 0)), "...\n...\n");
+  DeleteObject(sound);
+  DeleteObject(broken);
 }
 
 class MemorySource : public plat::ResourceSource {

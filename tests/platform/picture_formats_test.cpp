@@ -6,6 +6,7 @@
 //   convert -delay 20 -size 6x4 xc:red xc:blue -loop 0 animated.gif
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/formats/picture_decode.h"
+#include "platform/formats/picture_formats.h"
 #include "tests/support/picture_files.h"
 
 namespace {
@@ -217,3 +219,101 @@ TEST(PictureFormats, AnAnimatedGifShowsItsFirstPictureAndIsKnownAsAnimated) {
 }
 
 }  // namespace
+
+// A PNG whose structure is found sound is handed out before it is decoded: it must then decode, at the
+// size found. Every prefix and many one-byte changes of two small files hold to that.
+TEST(PictureFormats, APngFoundSoundDecodesAtItsSize) {
+  for (const char* name : {"colour.png", "palette.png"}) {
+    SCOPED_TRACE(name);
+    const Bytes png = fixture(name);
+    int width = 0, height = 0;
+    ASSERT_TRUE(plat::soundPngSize(png, width, height));
+    EXPECT_EQ(width, decodeOk(png).width);
+    EXPECT_EQ(height, decodeOk(png).height);
+    std::vector<Bytes> changed;
+    for (size_t n = 0; n < png.size(); ++n) changed.emplace_back(png.begin(), png.begin() + n);
+    for (size_t at = 0; at < png.size(); ++at)
+      for (uint8_t flip : {0x01, 0x20, 0x80}) {
+        changed.push_back(png);
+        changed.back()[at] ^= flip;
+      }
+    int sound = 0;
+    for (const Bytes& file : changed) {
+      if (!plat::soundPngSize(file, width, height)) continue;
+      ++sound;
+      Picture p;
+      std::string error;
+      ASSERT_TRUE(plat::decodePicture(file, p, error)) << error;
+      EXPECT_EQ(p.width, width);
+      EXPECT_EQ(p.height, height);
+    }
+    EXPECT_GT(sound, 0);  // changes in ancillary chunks keep a file sound
+  }
+  int width = 0, height = 0;
+  EXPECT_FALSE(plat::soundPngSize(fixture("animated.gif"), width, height));
+}
+
+// A PNG of red-green-blue(-alpha) rows written with one filter for every row, its data cut into
+// chunks of 64 bytes, so that every filter and a stream across chunks are read.
+Bytes filteredPng(int width, int height, int channels, int filter, const Bytes& rgb) {
+  Bytes out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t n) {
+        auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
+        o->insert(o->end(), data, data + n);
+      },
+      nullptr);
+  png_set_IHDR(png, info, width, height, 8, channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_filter(png, 0, filter);
+  png_set_compression_buffer_size(png, 64);
+  png_write_info(png, info);
+  for (int y = 0; y < height; ++y) png_write_row(png, rgb.data() + size_t(y) * width * channels);
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+bool decodePlain(const Bytes& file, Picture& p) {
+  return plat::decodePlainPng(file, plat::PictureAlpha::KeyMagenta, [&p](int width, int height) {
+    plat::allocate(p, width, height);
+    return plat::PictureRows{p.pixels.data(), ptrdiff_t(width) * 3};
+  });
+}
+
+// The common PNG form is decoded without libpng, exactly: every filter, with and without alpha (pixels
+// under half opaque become the key colour), at widths that end rows mid-word.
+TEST(PictureFormats, PlainPngsDecodeExactlyWithEveryFilter) {
+  const int filters[] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+  for (int channels : {3, 4})
+    for (int width : {1, 5, 33})
+      for (int filter : filters) {
+        SCOPED_TRACE(testing::Message() << channels << " channels, width " << width << ", filter " << filter);
+        const int height = 7;
+        Bytes rgb;
+        Bytes expected;
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) {
+            uint8_t r = uint8_t(x * 37 + y * 11), g = uint8_t(x * x + 200 * y), b = uint8_t(255 - x * y);
+            uint8_t a = uint8_t((x + y) % 3 == 0 ? 40 : 255);
+            rgb.insert(rgb.end(), {r, g, b});
+            if (channels == 4) rgb.push_back(a);
+            bool keyed = channels == 4 && a < 128;
+            expected.insert(expected.end(),
+                            {keyed ? uint8_t(255) : b, keyed ? uint8_t(0) : g, keyed ? uint8_t(255) : r});
+          }
+        const Bytes file = filteredPng(width, height, channels, filter, rgb);
+        Picture p;
+        ASSERT_TRUE(decodePlain(file, p));
+        EXPECT_EQ(p.width, width);
+        EXPECT_EQ(p.height, height);
+        EXPECT_EQ(p.pixels, expected);
+      }
+  // Other forms go to libpng: a palette, a transparent colour, 16 bits.
+  Picture p;
+  EXPECT_FALSE(decodePlain(fixture("palette.png"), p));
+  EXPECT_TRUE(p.pixels.empty());
+}

@@ -68,3 +68,13 @@ struct Canvas {
     return s;
   }
 };
+
+// Copies the bitmap to (0, 0) of the canvas through a memory context, as the program draws pictures.
+inline bool drawBitmap(Canvas& canvas, HBITMAP bitmap) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  bool copied = previous && BitBlt(canvas.dc, 0, 0, canvas.width, canvas.height, dc, 0, 0, SRCCOPY);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return copied;
+}

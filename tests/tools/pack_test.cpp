@@ -10,6 +10,7 @@
 #include "platform/system/paths.h"
 #include "platform/win_gdi.h"
 #include "platform/win_module.h"
+#include "tests/support/gdi_canvas.h"
 #include "tests/support/picture_files.h"
 #include "tests/support/temp_folder.h"
 #include "tests/tools/tool_run.h"
@@ -52,10 +53,12 @@ void expectStoreHolds(const std::u16string& store, const std::vector<Sample>& pi
     GetObject(bitmap, sizeof b, &b);
     ASSERT_EQ(b.bmWidth, s.width);
     ASSERT_EQ(b.bmHeight, s.height);
-    const auto* bits = static_cast<const uint8_t*>(b.bmBits);
-    for (int y = 0; y < s.height; ++y)
-      EXPECT_EQ(0, std::memcmp(bits + (s.height - 1 - y) * b.bmWidthBytes, expected.at(0, y), s.width * 3))
-          << y;
+    {
+      Canvas canvas(s.width, s.height);
+      ASSERT_TRUE(drawBitmap(canvas, bitmap));
+      for (int y = 0; y < s.height; ++y)
+        EXPECT_EQ(0, std::memcmp(canvas.pixel(0, y), expected.at(0, y), s.width * 3)) << y;
+    }
     DeleteObject(bitmap);
   }
   FreeLibrary(module);
