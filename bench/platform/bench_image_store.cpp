@@ -66,17 +66,22 @@ Store& store() {
   return s;
 }
 
+// Each picture is loaded and drawn once: a loaded picture is decoded when it is first drawn.
 void BM_OpenStoreAndLoad30Pictures(benchmark::State& state) {
   Store& s = store();
+  HDC memory = CreateCompatibleDC(nullptr);
   for (auto _ : state) {
     HMODULE module = LoadLibrary(s.device.c_str());
     for (const pack::Resource& r : s.pictures) {
       HBITMAP bitmap = SHLoadImageResource(module, r.id);
-      if (!bitmap) state.SkipWithError("a picture did not load");
+      HGDIOBJ previous = bitmap ? SelectObject(memory, bitmap) : nullptr;
+      if (!previous || GetPixel(memory, 0, 0) == CLR_INVALID) state.SkipWithError("a picture did not load");
+      SelectObject(memory, previous);
       DeleteObject(bitmap);
     }
     FreeLibrary(module);
   }
+  DeleteDC(memory);
 }
 BENCHMARK(BM_OpenStoreAndLoad30Pictures)->Unit(benchmark::kMillisecond);
 
