@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -40,6 +41,39 @@ std::string patternString(FcPattern* p, const char* object) {
   return reinterpret_cast<const char*>(value);
 }
 
+// The part of the system's configuration that choosing a face needs: the font folders and their caches,
+// the metric twins ("Arial" finds Liberation Sans), the generic families' order that fallbacks follow,
+// and the machine's and the user's own settings. Reading the whole of it, some fifty files of rules for
+// rendering and for scripts the program never asks for, takes several times as long at every start.
+constexpr const char* kConfiguration = R"(<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <dir>~/.fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d/30-metric-aliases.conf</include>
+  <include ignore_missing="yes">/etc/fonts/conf.d/45-latin.conf</include>
+  <include ignore_missing="yes">/etc/fonts/conf.d/49-sansserif.conf</include>
+  <include ignore_missing="yes">/etc/fonts/conf.d/60-latin.conf</include>
+  <include ignore_missing="yes">/etc/fonts/local.conf</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/conf.d</include>
+  <include ignore_missing="yes" prefix="xdg">fontconfig/fonts.conf</include>
+</fontconfig>)";
+
+// The configuration above, or the system's whole one when FONTCONFIG_FILE names another or the above
+// cannot be had.
+bool loadSmallestConfiguration() {
+  if (std::getenv("FONTCONFIG_FILE")) return FcInit();
+  FcConfig* config = FcConfigCreate();
+  bool ok =
+      config &&
+      FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfiguration), FcTrue) &&
+      FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+  if (config) FcConfigDestroy(config);  // the current configuration holds its own reference
+  return ok || FcInit();
+}
+
 // Loads fontconfig's configuration once. Its parser leaks a few hundred bytes on the way, which the
 // leak checker is told to ignore for this one load only.
 void loadConfiguration() {
@@ -47,7 +81,7 @@ void loadConfiguration() {
 #ifdef QUELLAR_LEAK_CHECKS
     __lsan_disable();
 #endif
-    bool ok = FcInit();
+    bool ok = loadSmallestConfiguration();
 #ifdef QUELLAR_LEAK_CHECKS
     __lsan_enable();
 #endif
