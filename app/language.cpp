@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/app_state.h"
-#include "app/language_setting.h"
 #include "app/menus.h"
 #include "app/program_files.h"
 #include "app/screen_backgrounds.h"
@@ -46,7 +45,6 @@ void captionMainAndHistoryButtons() {
 }  // namespace
 
 void applyLanguage() {
-  saveLanguageSetting();
   StringTable::instance()->load(languageFilePath(AppState::language).c_str());
   EventCatalog::instance()->load(eventsFilePath(AppState::language).c_str());
   buildMenus();

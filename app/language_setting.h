@@ -1,5 +1,6 @@
-// The stored language: one 32-bit registry value, read once at start-up and written whenever a
-// language is applied. It is the only thing the program writes.
+// The stored language: one 32-bit registry value, read once at start-up and written when the layout
+// applies it and after each switch, once the switch's frame is shown. It is the only thing the
+// program writes.
 #pragma once
 
 // Sets AppState::language from the stored value: unchanged (Russian at start-up) when there is none,

@@ -5,6 +5,7 @@
 #include "app/dialog_opening.h"
 #include "app/kiosk.h"
 #include "app/language.h"
+#include "app/language_setting.h"
 #include "app/menus.h"
 #include "app/screen_backgrounds.h"
 #include "app/screen_layout.h"
@@ -16,6 +17,7 @@
 #include "controls/day_programme_list_view.h"
 #include "controls/image_button.h"
 #include "map/map_view.h"
+#include "platform/win_gdi.h"
 #include "platform/win_menu.h"
 #include "platform/win_shell.h"
 
@@ -74,18 +76,42 @@ void showMenu(HWND window) {
                    anchor.x, anchor.y, window, nullptr);
 }
 
+// The programme's list again from its first row, or the whole main window repainted at once.
+void repaintInNewLanguage(HWND window) {
+  if (AppState::currentScreen == ScreenId::Program) {
+    AppState::savedListTop = 0;
+    showDay(AppState::currentDay);
+    return;
+  }
+  InvalidateRect(window, nullptr, FALSE);
+  UpdateWindow(window);
+}
+
+// Paints every window that still has something to paint (the day list, the soft key, what the closed
+// menu uncovered) and shows the frame now rather than when the loop next waits.
+void presentFrame() {
+  MSG paint;
+  while (PeekMessage(&paint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+    // A quit request comes whatever the filter: it stays for the message loop.
+    if (paint.message == WM_QUIT) {
+      PostQuitMessage(int(paint.wParam));
+      break;
+    }
+    DispatchMessage(&paint);
+  }
+  GdiFlush();
+}
+
+// The visitor sees the new language first; the setting is written durably after that frame, and still
+// within the command, so that no later write can race a quit or the next switch.
 void switchLanguage(HWND window, int language) {
   if (language == AppState::language) return;
   AppState::language = language;
   setBusyCursor(true);
   applyLanguage();
-  if (AppState::currentScreen == ScreenId::Program) {
-    AppState::savedListTop = 0;
-    showDay(AppState::currentDay);
-  } else {
-    InvalidateRect(window, nullptr, FALSE);
-    UpdateWindow(window);
-  }
+  repaintInNewLanguage(window);
+  presentFrame();
+  saveLanguageSetting();
   setBusyCursor(false);
 }
 

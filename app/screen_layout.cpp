@@ -6,6 +6,7 @@
 #include "app/cached_picture.h"
 #include "app/commands.h"
 #include "app/language.h"
+#include "app/language_setting.h"
 #include "app/menus.h"
 #include "app/program_files.h"
 #include "app/screen_navigation.h"
@@ -173,6 +174,7 @@ void createControls(HWND mainWindow) {
   for (ImageButton& button : AppState::historyPageButtons) place(button);
   for (ImageButton& button : AppState::dayButtons) place(button);
   applyLanguage();
+  saveLanguageSetting();
   highlightPlace(0);
   AppState::savedListTop = 0;
 }

@@ -4,6 +4,6 @@
 
 #include "platform/win_types.h"
 
-// Creates, places and pictures every control, then applies the current language. Needs the display
-// measured, the language read and the image store open.
+// Creates, places and pictures every control, then applies the current language and stores it.
+// Needs the display measured, the language read and the image store open.
 void createControls(HWND mainWindow);

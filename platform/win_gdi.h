@@ -166,7 +166,8 @@ int GetDeviceCaps(HDC dc, int index);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 // A 24-bit BI_RGB DIB section: rows of ((width * 3 + 3) & ~3) bytes, bottom-up for a positive height,
 // blue-green-red. *bits gets the pixel memory. Other formats and absurd sizes fail (NULL).
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
@@ -189,6 +190,9 @@ COLORREF GetPixel(HDC dc, int x, int y);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
+// Shows on the display what has been drawn on the screen since it last showed it, before returning,
+// instead of when the message loop next waits. TRUE, also when nothing changed or there is no display.
+BOOL GdiFlush();
 
 // ---- Fonts and text ----------------------------------------------------------------------------
 

@@ -1,8 +1,8 @@
 // The program's own costs, each beside its floor in the same run and on the same content (the demo
 // festival of the profile when it is built, else the tests' fixture content; bench/report times the
 // start-up itself as a real process):
-//   a language switch                           against parsing that language's two files and the
-//                                               durable write of the setting;
+//   a language switch, command to frame         against parsing that language's two files;
+//   the switch's durable write after its frame  against that write alone;
 //   a screen switch, command to frame           against one full-screen BitBlt;
 //   peak resident memory of a visitor's walk    against the decoded pictures and the map;
 //   the same walk at vga with an 8000x6000 map  against that map's pixels.
@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,6 +29,7 @@
 #include "content/string_table.h"
 #include "controls/image_button.h"
 #include "platform/device.h"
+#include "platform/device/display_driver.h"
 #include "platform/win_gdi.h"
 #include "platform/win_window.h"
 #include "resources/executable_resources.h"
@@ -144,20 +146,108 @@ class RunningProgram {
   bool ok_;
 };
 
-void BM_LanguageSwitch(benchmark::State& state) {
+using Clock = std::chrono::steady_clock;
+
+// The display the program runs on, noting when it presents a frame: when the visitor sees it.
+class PresentClock : public plat::DisplayDriver {
+ public:
+  explicit PresentClock(std::unique_ptr<plat::DisplayDriver> shown) : shown_(std::move(shown)) {}
+
+  bool open(const plat::DisplayOptions& options, std::string& error) override {
+    return shown_->open(options, error);
+  }
+  int width() const override { return shown_->width(); }
+  int height() const override { return shown_->height(); }
+  int dpi() const override { return shown_->dpi(); }
+  void present(const plat::FramePixels& screen, std::span<const RECT> changed) override {
+    shown_->present(screen, changed);
+    presented = Clock::now();
+    ++presents;
+  }
+  bool waitEvent(int64_t deadline, plat::InputEvent& event) override {
+    return shown_->waitEvent(deadline, event);
+  }
+  int64_t now() const override { return shown_->now(); }
+  void wake() override { shown_->wake(); }
+
+  Clock::time_point presented;
+  int presents = 0;
+
+ private:
+  std::unique_ptr<plat::DisplayDriver> shown_;
+};
+
+// A headless display of the running device's screen behind a PresentClock, in place of the device's
+// own, with everything drawn so far presented; null when it does not open.
+PresentClock* clockPresents() {
+  HDC screen = GetDC(nullptr);
+  plat::DisplayOptions options;
+  options.width = GetSystemMetrics(SM_CXSCREEN);
+  options.height = GetSystemMetrics(SM_CYSCREEN);
+  options.dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  auto clock = std::make_unique<PresentClock>(plat::createHeadlessDisplay());
+  std::string error;
+  if (!clock->open(options, error)) return nullptr;
+  PresentClock* installed = clock.get();
+  plat::setDisplay(std::move(clock));
+  GdiFlush();
+  return installed;
+}
+
+// The two parts of a language switch, from the menu's command on the programme screen: up to the
+// presented frame, what the visitor waits for; and from there to the command's return, the durable
+// write of the setting.
+struct SwitchTimes {
+  double toFrame = 0;
+  double afterFrame = 0;
+};
+
+void timeLanguageSwitches(benchmark::State& state, double SwitchTimes::*timed) {
   RunningProgram program(device::Profile(state.range(0)));
-  if (!program.ok()) state.SkipWithError("the program did not start");
+  PresentClock* clock = program.ok() ? clockPresents() : nullptr;
+  if (!clock) {
+    state.SkipWithError("the program did not start");
+    return;
+  }
   program.command(IDM_PROGRAM);
-  UINT next = IDM_LANG_ENG;
+  GdiFlush();
+  // English and German in turn, starting from the one not stored by the run before.
+  UINT next = AppState::language == 1 ? IDM_LANG_GER : IDM_LANG_ENG;
   for (auto _ : state) {
-    program.command(next);
+    const int before = clock->presents;
+    const Clock::time_point chosen = Clock::now();
+    SendMessage(AppState::mainWindow, WM_COMMAND, next, 0);
+    const Clock::time_point returned = Clock::now();
+    const Clock::time_point presented = clock->presented;
+    handleWaitingMessages();
+    GdiFlush();
+    if (clock->presents != before + 1) {
+      state.SkipWithError("the switch did not present its whole frame once");
+      break;
+    }
+    const SwitchTimes times{std::chrono::duration<double>(presented - chosen).count(),
+                            std::chrono::duration<double>(returned - presented).count()};
+    state.SetIterationTime(times.*timed);
     next = next == IDM_LANG_ENG ? IDM_LANG_GER : IDM_LANG_ENG;
   }
   state.SetLabel(device::profileName(device::Profile(state.range(0))));
 }
+
+void BM_LanguageSwitch(benchmark::State& state) {
+  timeLanguageSwitches(state, &SwitchTimes::toFrame);
+}
 BENCHMARK(BM_LanguageSwitch)
     ->DenseRange(0, int(std::size(kProfiles)) - 1)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_LanguageSwitchWriteAfterFrame(benchmark::State& state) {
+  timeLanguageSwitches(state, &SwitchTimes::afterFrame);
+}
+BENCHMARK(BM_LanguageSwitchWriteAfterFrame)
+    ->DenseRange(0, int(std::size(kProfiles)) - 1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 void BM_FloorParseLanguageAndEvents(benchmark::State& state) {
@@ -177,7 +267,8 @@ BENCHMARK(BM_FloorParseLanguageAndEvents)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// Part of every switch beside the parse: the stored language, written whole and flushed to the disk.
+// The write every switch makes after its frame: the stored language, written whole and flushed to the
+// disk.
 void BM_SaveLanguageSetting(benchmark::State& state) {
   if (!startDevice(device::Profile::Wvga)) state.SkipWithError("the device did not start");
   for (auto _ : state) {

@@ -116,6 +116,8 @@ struct Screen {
 };
 
 Screen& screen();
+// Hands what changed on the screen to the display and forgets it; nothing when nothing changed.
+void presentScreen();
 // The screen of the display's size and density (device::start), and every context, every object but
 // the stock ones and the screen freed (device::stop).
 void startScreen();

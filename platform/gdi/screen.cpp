@@ -1,4 +1,5 @@
-// The screen frame buffer that window and screen contexts draw into.
+// The screen frame buffer that window and screen contexts draw into, and handing its changes to the
+// display.
 #include <algorithm>
 
 #include "platform/device/display_driver.h"
@@ -9,6 +10,14 @@ namespace plat {
 Screen& screen() {
   static Screen& s = *new Screen;
   return s;
+}
+
+void presentScreen() {
+  Screen& s = screen();
+  DisplayDriver* d = display();
+  if (!d || s.dirty.empty()) return;
+  d->present(s.pixels, s.dirty.rects());
+  s.dirty.clear();
 }
 
 void startScreen() {
@@ -34,3 +43,8 @@ void Screen::resize(int newWidth, int newHeight, int newDpiX, int newDpiY) {
 }
 
 }  // namespace plat
+
+BOOL GdiFlush() {
+  plat::presentScreen();
+  return TRUE;
+}

@@ -98,13 +98,6 @@ bool take(const Filter& filter, bool remove, MSG& out) {
   return false;
 }
 
-void present() {
-  Screen& s = screen();
-  if (s.dirty.empty()) return;
-  display()->present(s.pixels, s.dirty.rects());
-  s.dirty.clear();
-}
-
 struct DepthGuard {
   DepthGuard() {
     if (++queue().depth > kMaxMessageLoopDepth) {
@@ -208,7 +201,7 @@ BOOL GetMessage(MSG* msg, HWND window, UINT filterMin, UINT filterMax) {
       *msg = plat::message(nullptr, WM_QUIT, 0, 0);
       return FALSE;
     }
-    plat::present();
+    plat::presentScreen();
     plat::InputEvent event;
     int64_t deadline = std::min(plat::nextDeadline(filter), plat::nextServicePing());
     if (plat::display()->waitEvent(deadline, event)) plat::handleInputEvent(event);

@@ -12,6 +12,8 @@
 #include "controls/day_programme_list_view.h"
 #include "controls/image_button.h"
 #include "map/map_view.h"
+#include "platform/device/display_driver.h"
+#include "platform/win_gdi.h"
 #include "resources/executable_resources.h"
 #include "tests/app/program_run.h"
 #include "tests/support/device_fixture.h"
@@ -117,6 +119,80 @@ TEST_F(MainWindowTest, TheLanguageAlreadyChosenReloadsNothing) {
   EXPECT_EQ(AppState::language, 1);
   EXPECT_EQ(std::u16string(StringTable::instance()->lookup(u"menu")), u"Menu");
   EXPECT_EQ(AppState::currentScreen, ScreenId::Main);
+}
+
+// A display that notes at each present what the history button says and what the registry file holds.
+class WatchingDisplay : public plat::DisplayDriver {
+ public:
+  struct Seen {
+    std::u16string caption;
+    std::string stored;
+  };
+
+  explicit WatchingDisplay(std::string registryFile)
+      : registryFile_(std::move(registryFile)),
+        width_(GetSystemMetrics(SM_CXSCREEN)),
+        height_(GetSystemMetrics(SM_CYSCREEN)) {}
+
+  // The value line of the language in the registry file now.
+  std::string stored() const {
+    std::string file = support::readText(registryFile_);
+    size_t at = file.find("\"Language\"=");
+    return at == std::string::npos ? "" : file.substr(at, file.find('\n', at) - at);
+  }
+
+  bool open(const plat::DisplayOptions&, std::string&) override { return true; }
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+  int dpi() const override { return 96; }
+  void present(const plat::FramePixels&, std::span<const RECT>) override {
+    WCHAR caption[64] = {};
+    GetWindowText(AppState::historyButton.window, caption, 64);
+    seen.push_back({caption, stored()});
+  }
+  bool waitEvent(int64_t, plat::InputEvent&) override { return false; }
+  int64_t now() const override { return 0; }
+  void wake() override {}
+
+  std::vector<Seen> seen;
+
+ private:
+  std::string registryFile_;
+  int width_, height_;
+};
+
+// The visitor sees the new language before the setting is written, the setting is on disk when the
+// command returns, and the frame presented was whole: nothing is left to paint or to show after it.
+TEST_F(MainWindowTest, ALanguageSwitchIsPresentedBeforeItsSettingIsWritten) {
+  start();
+  auto owned = std::make_unique<WatchingDisplay>(device_.folder().host("config") + "/registry.reg");
+  WatchingDisplay& display = *owned;
+  plat::setDisplay(std::move(owned));
+  struct Switch {
+    UINT screen;  // 0: the main screen, as started
+    UINT language;
+    const char16_t* caption;
+    const char* before;
+    const char* after;
+  };
+  const Switch switches[] = {
+      {0, IDM_LANG_GER, u"Geschichte", "\"Language\"=dword:00000000", "\"Language\"=dword:00000002"},
+      {IDM_PROGRAM, IDM_LANG_ENG, u"History", "\"Language\"=dword:00000002", "\"Language\"=dword:00000001"},
+  };
+  for (const Switch& s : switches) {
+    if (s.screen) command(s.screen);
+    display.seen.clear();
+    command(s.language);
+    ASSERT_FALSE(display.seen.empty()) << s.after;
+    EXPECT_EQ(display.seen.front().caption, s.caption);
+    EXPECT_EQ(display.seen.front().stored, s.before) << "the setting was written before the frame";
+    EXPECT_EQ(display.stored(), s.after);
+    MSG paint;
+    EXPECT_FALSE(PeekMessage(&paint, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE)) << s.after;
+    size_t presents = display.seen.size();
+    GdiFlush();
+    EXPECT_EQ(display.seen.size(), presents) << "drawn after the frame: " << s.after;
+  }
 }
 
 }  // namespace

@@ -230,6 +230,23 @@ TEST_F(MessageQueue, TheChangedScreenIsPresentedOnceWhenThereIsNothingLeft) {
   DestroyWindow(main);
 }
 
+TEST_F(MessageQueue, GdiFlushPresentsAtOnceAndTheLoopHasNothingLeftToPresent) {
+  HWND main = topWindow();
+  rec().run();
+  int before = display().presents();
+  HDC dc = GetDC(main);
+  RECT r{0, 0, 10, 10};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(main, dc);
+  EXPECT_TRUE(GdiFlush());
+  EXPECT_EQ(display().presents(), before + 1);
+  EXPECT_TRUE(plat::screen().dirty.empty());
+  EXPECT_TRUE(GdiFlush());
+  rec().run();
+  EXPECT_EQ(display().presents(), before + 1);
+  DestroyWindow(main);
+}
+
 TEST_F(MessageQueue, WithoutADisplayTheLoopEndsInsteadOfWaitingForever) {
   plat::setDisplay(nullptr);
   MSG m;
