@@ -6,11 +6,18 @@
 
 namespace plat {
 
+namespace {
+
+// The cores this process may run on, at least one.
 size_t usableCores() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
   return size_t(std::max(CPU_COUNT(&set), 1));
 }
+
+}  // namespace
+
+WorkPool::WorkPool(size_t threads) : threads_(threads ? threads : usableCores()) {}
 
 WorkPool::~WorkPool() {
   {

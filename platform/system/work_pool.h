@@ -14,16 +14,14 @@
 
 namespace plat {
 
-// The cores this process may run on (one when it is pinned), at least one.
-size_t usableCores();
-
 class WorkPool {
  public:
   // A job answers false with a message when it fails.
   using Job = std::function<bool(std::string& error)>;
 
-  // threads 0: one a usable core. The threads start with the first job.
-  explicit WorkPool(size_t threads = 0) : threads_(threads ? threads : usableCores()) {}
+  // threads 0: one for each core this process may run on (one when it is pinned). The threads start
+  // with the first job.
+  explicit WorkPool(size_t threads = 0);
   WorkPool(const WorkPool&) = delete;
   WorkPool& operator=(const WorkPool&) = delete;
   ~WorkPool();  // runs every job queued, then stops the threads

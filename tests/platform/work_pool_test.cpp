@@ -47,7 +47,6 @@ TEST(WorkPool, EndingRunsWhatIsQueued) {
       });
   }
   EXPECT_EQ(ran, 10);
-  EXPECT_GE(plat::usableCores(), 1u);
 }
 
 }  // namespace
