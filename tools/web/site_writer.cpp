@@ -204,9 +204,11 @@ class SiteWriter {
   void writePictures() {
     std::error_code ec;
     std::filesystem::create_directory(folder_ + "/pictures", ec);
-    for (const auto& [id, p] : festival_.pictures)
-      writePicture("pictures/" + number(id) + ".png",
+    for (const auto& entry : festival_.pictures) {
+      const plat::Picture& p = entry.second;
+      writePicture("pictures/" + number(entry.first) + ".png",
                    [&p](const std::string& path) { return writePng(path, p, true); });
+    }
     if (festival_.map.pixels.empty()) return;
     markedMap_ = festival_.map;
     // Places keep their ids across languages, so the markers of the first language serve all three.
