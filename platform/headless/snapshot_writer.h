@@ -4,51 +4,24 @@
 // fails at once; a failure while encoding is told when the writer is drained.
 #pragma once
 
-#include <condition_variable>
-#include <cstdint>
-#include <cstdio>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "platform/device/frame_pixels.h"
+#include "platform/system/work_pool.h"
 
 namespace plat {
 
 class SnapshotWriter {
  public:
-  SnapshotWriter() = default;
-  SnapshotWriter(const SnapshotWriter&) = delete;
-  SnapshotWriter& operator=(const SnapshotWriter&) = delete;
-  ~SnapshotWriter();  // waits for every picture queued
-
   // Opens path and queues a copy of the pixels to be written there; waits while the queue is full.
   // False with a message when there is nothing to write or path cannot be opened.
   bool write(const std::string& path, const FramePixels& pixels, std::string& error);
 
   // Waits until every queued picture is written. False with the first failure since the last drain.
-  bool drain(std::string& error);
+  bool drain(std::string& error) { return pool_.drain(error); }
 
  private:
-  struct Job {
-    std::FILE* file;
-    std::string path;
-    std::vector<uint8_t> pixels;
-    int width, height;
-  };
-
-  void startWorkers();
-  void work();
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Job> queue_;
-  size_t busy_ = 0;  // jobs taken by a worker and not yet written
-  bool stopping_ = false;
-  std::string failure_;
-  std::vector<std::thread> workers_;
+  WorkPool pool_;  // its end waits for every picture queued
 };
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/system/work_pool.h"
 #include "tools/web/contact_links.h"
 #include "tools/web/favourites_script.h"
 #include "tools/web/festival_id.h"
@@ -119,6 +120,7 @@ class SiteWriter {
                number(calendarsWritten_) + " calendars, the schedule (" + number(scheduleLeftOut_) +
                " events on no festival day left out)");
     }
+    finishPictures();
     return !failed_;
   }
 
@@ -198,28 +200,42 @@ class SiteWriter {
     return !map.pixels.empty() && place.x > 0 && place.x < map.width && place.y >= 0 && place.y < map.height;
   }
 
+  // Every picture is encoded on the pool while the pages are written; write() waits for them.
   void writePictures() {
     std::error_code ec;
     std::filesystem::create_directory(folder_ + "/pictures", ec);
-    for (const auto& [id, p] : festival_.pictures) writePicture("pictures/" + number(id) + ".png", p, true);
+    for (const auto& entry : festival_.pictures) {
+      const plat::Picture& p = entry.second;
+      writePicture("pictures/" + number(entry.first) + ".png",
+                   [&p](const std::string& path) { return writePng(path, p, true); });
+    }
     if (festival_.map.pixels.empty()) return;
-    plat::Picture map = festival_.map;
+    markedMap_ = festival_.map;
     // Places keep their ids across languages, so the markers of the first language serve all three.
     if (!festival_.marker.pixels.empty())
       for (const Place& place : festival_.languages[0].places)
-        if (hasMarker(place)) drawMarker(map, festival_.marker, place.x, place.y);
-    for (const PictureCopy& copy : responsiveCopies("map", map.width)) {
-      const plat::Picture& picture = copy.width == map.width ? map : scaledPicture(map, copy.width);
-      if (writeJpeg(folder_ + "/pictures/" + copy.file, picture, kJpegQuality)) continue;
-      if (!failed_)
-        problems_.push_back(error(folder_ + "/pictures/" + copy.file, 0, 0, "cannot write the picture"));
-      failed_ = true;
-    }
+        if (hasMarker(place)) drawMarker(markedMap_, festival_.marker, place.x, place.y);
+    for (const PictureCopy& copy : responsiveCopies("map", markedMap_.width))
+      writePicture("pictures/" + copy.file, [this, width = copy.width](const std::string& path) {
+        const plat::Picture& map = markedMap_;
+        return writeJpeg(path, width == map.width ? map : scaledPicture(map, width), kJpegQuality);
+      });
   }
 
-  void writePicture(const std::string& relative, const plat::Picture& p, bool keyed) {
-    if (writePng(folder_ + "/" + relative, p, keyed)) return;
-    if (!failed_) problems_.push_back(error(folder_ + "/" + relative, 0, 0, "cannot write the picture"));
+  // Queues write for the file at relative; a failure names the file.
+  void writePicture(const std::string& relative, std::function<bool(const std::string& path)> write) {
+    pictures_.run([path = folder_ + "/" + relative, write = std::move(write)](std::string& failed) {
+      if (write(path)) return true;
+      failed = path;
+      return false;
+    });
+  }
+
+  // Waits for the pictures; the first of them that failed, in the order they were queued, is the one told.
+  void finishPictures() {
+    std::string failed;
+    if (pictures_.drain(failed)) return;
+    if (!failed_) problems_.push_back(error(failed, 0, 0, "cannot write the picture"));
     failed_ = true;
   }
 
@@ -599,6 +615,8 @@ class SiteWriter {
   std::string festivalId_;
   bool failed_ = false;
   int pagesWritten_ = 0, calendarsWritten_ = 0, scheduleLeftOut_ = 0;
+  plat::Picture markedMap_;  // the map with its places marked, while its copies are written
+  plat::WorkPool pictures_;  // after what its jobs read, so that it ends first
 };
 
 }  // namespace
