@@ -12,6 +12,12 @@ namespace {
 
 constexpr std::array<uint8_t, 8> kSignature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr size_t kHeaderLength = 13;
+// Fuzzing builds leave the checksums unchecked, so that changed bytes reach the decoding behind them.
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+constexpr bool kChecksums = false;
+#else
+constexpr bool kChecksums = true;
+#endif
 
 uint32_t be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -64,7 +70,8 @@ bool walkPng(std::span<const uint8_t> bytes, PngHeader& header, const PngChunkVi
     const uint8_t* name = chunk + 4;
     if (length > 0x7FFFFFFFu || bytes.size() - at - 12 < length || !nameValid(name)) return false;
     bool critical = (name[0] & 0x20) == 0;
-    if (critical && libdeflate_crc32(0, name, length + 4) != be32(name + 4 + length)) return false;
+    if (kChecksums && critical && libdeflate_crc32(0, name, length + 4) != be32(name + 4 + length))
+      return false;
     at += 12 + size_t(length);
     std::span<const uint8_t> data(name + 4, length);
     if (first) {
