@@ -283,6 +283,8 @@ void BM_ScreenSwitch(benchmark::State& state) {
   RunningProgram program(device::Profile(state.range(0)));
   if (!program.ok()) state.SkipWithError("the program did not start");
   const UINT screens[] = {IDM_HISTORY, IDM_PROGRAM, IDM_MAP};
+  // A first round outside the timing: each screen's pictures are decoded when the screen is first shown.
+  for (UINT screen : screens) program.command(screen);
   size_t next = 0;
   for (auto _ : state) {
     program.command(screens[next]);
