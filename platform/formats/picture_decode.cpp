@@ -106,6 +106,12 @@ bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& er
   return false;
 }
 
+void copyPictureRows(const Picture& picture, PictureRows rows) {
+  const size_t bytes = size_t(picture.width) * 3;
+  for (int y = 0; y < picture.height; ++y)
+    std::memcpy(rows.top + y * rows.pitch, picture.pixels.data() + y * bytes, bytes);
+}
+
 bool decodePictureInto(std::span<const uint8_t> bytes, int width, int height, PictureRows rows,
                        std::string& error) {
   auto same = [&](int w, int h) { return w == width && h == height ? rows : PictureRows{}; };
@@ -113,8 +119,7 @@ bool decodePictureInto(std::span<const uint8_t> bytes, int width, int height, Pi
   Picture picture;
   if (!decodePicture(bytes, picture, error)) return false;
   if (picture.width != width || picture.height != height) return fail(error, "the picture changed its size");
-  for (int y = 0; y < height; ++y)
-    std::memcpy(rows.top + y * rows.pitch, picture.pixels.data() + size_t(y) * width * 3, size_t(width) * 3);
+  copyPictureRows(picture, rows);
   return true;
 }
 

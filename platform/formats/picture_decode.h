@@ -44,6 +44,9 @@ enum class PictureAlpha { KeyMagenta, OverWhite };
 bool decodePicture(std::span<const uint8_t> bytes, Picture& out, std::string& error,
                    PictureAlpha alpha = PictureAlpha::KeyMagenta);
 
+// Copies the picture's rows into rows of its size.
+void copyPictureRows(const Picture& picture, PictureRows rows);
+
 // Decodes a picture file of a known size (soundPngSize's) straight into rows, transparent pixels keyed
 // to magenta, as decodePicture would. False with a reason when the file fails or turns out another size;
 // the rows may then be partly written.

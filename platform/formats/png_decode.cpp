@@ -82,7 +82,6 @@ bool decodePng(std::span<const uint8_t> bytes, Picture& out, std::string& error,
     return PictureRows{out.pixels.data(), ptrdiff_t(width) * 3};
   };
   if (decodePlainPng(bytes, alpha, into)) return true;
-  out = Picture();
   PngState s;
   s.bytes = bytes;
   s.out = &out;

@@ -20,7 +20,7 @@ HBITMAP refuse(DWORD error) {
 }  // namespace
 
 std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp) {
-  ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
+  ptrdiff_t stride = bitmapStride(width);
   size_t bytes = static_cast<size_t>(stride) * height;
   PixelMemory memory(static_cast<uint8_t*>(std::calloc(bytes, 1)));
   if (!memory) return nullptr;

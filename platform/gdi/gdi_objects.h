@@ -53,6 +53,10 @@ struct BitmapObject final : GdiObject {
   HDC selectedInto = nullptr;    // a bitmap is selected into at most one memory context
 };
 
+// The bytes from one bitmap row to the next: width pixels of 3 bytes, padded to a multiple of 4.
+inline ptrdiff_t bitmapStride(int width) {
+  return (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
+}
 // A zeroed (black) bitmap with rows padded to 4 bytes, bottom-up when bottomUp; null when the memory
 // cannot be had. Not yet in the handle table.
 std::unique_ptr<BitmapObject> makeBitmap(int width, int height, bool bottomUp);

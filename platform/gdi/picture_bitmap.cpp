@@ -3,6 +3,7 @@
 #include "platform/gdi/picture_bitmap.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/device/failure.h"
 #include "platform/gdi/gdi_objects.h"
@@ -11,17 +12,10 @@
 namespace plat {
 namespace {
 
-// The picture's rows copied into the bitmap's, which has the picture's size.
-void copyRows(const Picture& picture, const PixelView& pixels) {
-  size_t row = size_t(picture.width) * 3;
-  for (int y = 0; y < picture.height; ++y) std::memcpy(pixels.row(y), picture.pixels.data() + row * y, row);
-}
-
 // A bitmap of the picture's size whose pixels wait for the file.
 std::unique_ptr<BitmapObject> pendingBitmap(std::span<const uint8_t> file, int width, int height) {
   auto bitmap = std::make_unique<BitmapObject>();
-  ptrdiff_t stride = (static_cast<ptrdiff_t>(width) * 3 + 3) & ~ptrdiff_t(3);
-  bitmap->pixels = PixelView{nullptr, width, height, stride};
+  bitmap->pixels = PixelView{nullptr, width, height, bitmapStride(width)};
   bitmap->encoded.assign(file.begin(), file.end());
   return bitmap;
 }
@@ -40,9 +34,8 @@ HBITMAP createBitmapFromPicture(const Picture& picture) {
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap) return nullptr;
-  ptrdiff_t stride = (ptrdiff_t(picture.width) * 3 + 3) & ~ptrdiff_t(3);
-  uint8_t* top = static_cast<uint8_t*>(bits) + stride * (picture.height - 1);
-  copyRows(picture, PixelView{top, picture.width, picture.height, -stride});
+  ptrdiff_t stride = bitmapStride(picture.width);
+  copyPictureRows(picture, PictureRows{static_cast<uint8_t*>(bits) + stride * (picture.height - 1), -stride});
   return bitmap;
 }
 
@@ -56,14 +49,13 @@ HBITMAP createBitmapFromFile(std::span<const uint8_t> file, std::string& error) 
     error = "out of memory";
     return fail(ERROR_NOT_ENOUGH_MEMORY, HBITMAP(nullptr));
   }
-  copyRows(picture, bitmap->pixels);
+  copyPictureRows(picture, PictureRows{bitmap->pixels.top, bitmap->pixels.pitch});
   return addBitmap(std::move(bitmap));
 }
 
 const PixelView& pixelsOf(BitmapObject& bitmap) {
   if (bitmap.encoded.empty()) return bitmap.pixels;
-  std::vector<uint8_t> file = std::move(bitmap.encoded);
-  bitmap.encoded = {};
+  std::vector<uint8_t> file = std::exchange(bitmap.encoded, {});
   std::unique_ptr<BitmapObject> made = makeBitmap(bitmap.pixels.width, bitmap.pixels.height, false);
   if (!made) return bitmap.pixels;  // no memory: nothing to draw from, and nothing drawn
   std::string error;
