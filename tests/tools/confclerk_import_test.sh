@@ -32,20 +32,20 @@ window() {  # the id of the visible window named $1, waiting for it
 }
 main=$(window ConfClerk)
 [ -n "$main" ] || fail "ConfClerk's window did not appear"
+# The id of the window named $4, opened by clicking window $1 at ($2, $3) until it shows.
+open_by_click() {
+  local opened=
+  for _ in $(seq 20); do
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    opened=$(timeout 2 xdotool search --sync --onlyvisible --name "^$4\$" 2>/dev/null | head -n1)
+    [ -n "$opened" ] && break
+  done
+  echo "$opened"
+}
 # Its menu bar's first entry, "Conferences", opens the dialog; its "+" button asks for a schedule URL.
-editor=
-for _ in $(seq 20); do
-  xdotool mousemove --window "$main" 50 10 click 1
-  editor=$(timeout 2 xdotool search --sync --onlyvisible --name "^Edit Conferences$" 2>/dev/null | head -n1)
-  [ -n "$editor" ] && break
-done
+editor=$(open_by_click "$main" 50 10 "Edit Conferences")
 [ -n "$editor" ] || fail "the Edit Conferences dialog did not open"
-box=
-for _ in $(seq 20); do
-  xdotool mousemove --window "$editor" 34 32 click 1
-  box=$(timeout 2 xdotool search --sync --onlyvisible --name "^URL Input$" 2>/dev/null | head -n1)
-  [ -n "$box" ] && break
-done
+box=$(open_by_click "$editor" 34 32 "URL Input")
 [ -n "$box" ] || fail "the URL Input box did not open"
 xdotool windowfocus --sync "$box" 2>/dev/null
 xdotool type --delay 5 "file://$schedule"
